@@ -1,0 +1,187 @@
+#include "KLauta.h"
+
+#include "Bitmap.h"
+#include "Dialogs.h"
+#include "FileSearch.h"
+#include "KelmosError.h"
+#include "PaintBox.h"
+#include "Table.h"
+#include "TableBinding.h"
+
+#include <QPainter>
+
+namespace {
+const char *const NoPicturesFound = "Tiedostosta ei löydy maskin mukaisia kuvia";
+// The path separator named at the end is this platform's.
+const char *const PictureNotLoaded =
+    "Tiedostosta ei löydy maskin mukaisia kuvia, tai polun lopusta puuttuu  / -merkki";
+} // namespace
+
+TKLauta::TKLauta(QWidget *AOwner)
+    : Panel(AOwner)
+{
+    FTaulu = new Table(this);
+    FPaintBox = new PaintBox(this);
+    setAlign(Kelmos::alClient);
+    FPaintBox->resize(1024, 768);
+    SetPBAlign(Kelmos::alClient);
+    FPaintBox->setEnabled(false);
+    SetDbName(QString());
+    SetKTableName(TableBinding::initialTableName());
+    SetTableActive(false);
+    FKuvaIndeksi = 0;
+    connect(FPaintBox, &PaintBox::paint, this, &TKLauta::KLautaPaint);
+    SetMaski(QStringLiteral("*.bmp"));
+    FRoskis = 0;
+}
+
+void TKLauta::bindTable()
+{
+    const TableBinding::Source source = TableBinding::source(FTietokanta, FTaulunNimi);
+    try {
+        FTaulu->setSource(source.file, source.table);
+    } catch (const KelmosError &e) {
+        TableBinding::writerFailed(e);
+    }
+}
+
+void TKLauta::SetDbName(const QString &V)
+{
+    FTietokanta = V;
+    bindTable();
+}
+
+void TKLauta::SetKTableName(const QString &V)
+{
+    FTaulunNimi = V;
+    bindTable();
+}
+
+void TKLauta::SetTableActive(bool V)
+{
+    FTauluAuki = V;
+    try {
+        FTaulu->setActive(V);
+    } catch (const KelmosError &e) {
+        TableBinding::writerFailed(e);
+    }
+}
+
+void TKLauta::SetKieli(int V)
+{
+    FKieliNro = V;
+}
+
+void TKLauta::SetPBAlign(Kelmos::TAlign V)
+{
+    FPBTasaus = V;
+    FPaintBox->setAlign(V);
+}
+
+bool TKLauta::Lopussa()
+{
+    return FTaulu->eof();
+}
+
+void TKLauta::Ensimmaiseen()
+{
+    FTaulu->first();
+}
+
+QString TKLauta::OtaSolu()
+{
+    return FTaulu->field(FKieliNro);
+}
+
+void TKLauta::Seuraava()
+{
+    FTaulu->next();
+}
+
+int TKLauta::Roskis()
+{
+    return ++FRoskis;
+}
+
+void TKLauta::NollaaRoskis()
+{
+    FRoskis = 0;
+}
+
+bool TKLauta::PeliLopussa() const
+{
+    return FRoskis >= MissLimit;
+}
+
+int TKLauta::RoskiksenTulos() const
+{
+    return FRoskis;
+}
+
+void TKLauta::SetMaski(const QString &V)
+{
+    FMaski = V;
+}
+
+void TKLauta::SetPolku(const QString &V)
+{
+    FPolku = V;
+    FPaintBox->setEnabled(true);
+    FKuvaLista.clear();
+    GetFileList();
+    AnnaSeuraavaBitmap();
+}
+
+void TKLauta::GetFileList()
+{
+    const QStringList found = findFiles(FPolku + FMaski);
+    try {
+        for (const QString &name : found)
+            FKuvaLista.append(name);
+    } catch (...) {
+        ShowWarning(QString::fromUtf8(NoPicturesFound));
+        throw;
+    }
+}
+
+QString TKLauta::AnnaSeuraavaBitmap()
+{
+    if (FKuvaIndeksi < FKuvaLista.size()) {
+        FKuvanNimi = FKuvaLista.at(FKuvaIndeksi);
+    } else {
+        FKuvaIndeksi = 0;
+        if (!FKuvaLista.isEmpty())
+            FKuvanNimi = FKuvaLista.first();
+    }
+    FKuva = QImage();
+    TeeKuva(FPolku + FKuvanNimi);
+    const QString name = FKuvanNimi;
+    ++FKuvaIndeksi;
+    return name;
+}
+
+void TKLauta::TeeKuva(const QString &P)
+{
+    FKuva = QImage(FPaintBox->size(), QImage::Format_RGB32);
+    const QImage picture = loadBitmap(P);
+    if (picture.isNull()) {
+        FKuva.fill(toQColor(color()));
+        ShowWarning(QString::fromUtf8(PictureNotLoaded));
+        FPaintBox->setEnabled(false);
+        return;
+    }
+    tileInto(FKuva, picture);
+    // A picture that loads always stays on show, also after an earlier failure.
+    FPaintBox->setEnabled(true);
+    FPaintBox->update();
+}
+
+void TKLauta::KLautaPaint(QPainter &Canvas, const QRect &Area)
+{
+    if (!FPaintBox->isEnabled() || FKuva.isNull())
+        return;
+    // Only the exposed part, at the background's own size: a grown board shows its face beyond it.
+    const QRect part = Area.intersected(FKuva.rect());
+    if (!part.isEmpty())
+        Canvas.drawImage(part.topLeft(), FKuva, part);
+}

@@ -1,0 +1,153 @@
+#include "KPalikka.h"
+
+#include "Dialogs.h"
+#include "Guard.h"
+#include "KLauta.h"
+#include "Random.h"
+#include "Timer.h"
+
+namespace {
+
+const char *const NoBoardWarning =
+    "Olet unohtanut antaa Kelmos -laudan nimen (->property LaudanNimi). "
+    "Tarkista myös, että KLaudan tietokanta on aktiivinen (=TableActive -> True)";
+
+const TColor Colors[] = {clGreen, clYellow, clRed, clMaroon, clOlive,
+                         clNavy, clLime, clPurple, clTeal, clWhite};
+constexpr int ColorCount = int(sizeof Colors / sizeof Colors[0]);
+
+// Keeps positions far inside the range in which sums of them cannot overflow.
+constexpr qint64 PositionLimit = 1 << 24;
+
+int clampedPosition(qint64 x)
+{
+    return int(qBound(-PositionLimit, x, PositionLimit));
+}
+
+} // namespace
+
+TKPalikka::TKPalikka(QWidget *AOwner)
+    : StaticText(AOwner)
+{
+    setBorderStyle(Kelmos::sbsSunken);
+    QFont f = font();
+    f.setPointSize(18);
+    setFont(f);
+    setAutoSize(true);
+    FTimer = new Timer(this);
+    connect(FTimer, &Timer::timeout, this, [this] { guarded([this] { KelmosTimer(); }); });
+    SetTimerInterval(DefaultTimerInterval);
+    SetTimerActive(true);
+}
+
+void TKPalikka::SetTimerActive(bool V)
+{
+    FTimerOn = V;
+    FTimer->setEnabled(V);
+}
+
+void TKPalikka::SetTimerInterval(int V)
+{
+    FTickInterval = V;
+    FTimer->setInterval(V);
+}
+
+void TKPalikka::SetVauhti(int V)
+{
+    if (FBoard)
+        FSpeed = V;
+    else
+        ShowWarning(QString::fromUtf8(NoBoardWarning));
+}
+
+void TKPalikka::SetLaudanNimi(TKLauta *V)
+{
+    FBoard = V;
+    FBoardName.clear();
+}
+
+QString TKPalikka::boardName() const
+{
+    return FBoard ? FBoard->objectName() : FBoardName;
+}
+
+void TKPalikka::setBoardName(const QString &name)
+{
+    if (FBoard && FBoard->objectName() == name)
+        return;
+    FBoard = nullptr;
+    FBoardName = name;
+    ResolveLaudanNimi();
+}
+
+void TKPalikka::ResolveLaudanNimi()
+{
+    if (FBoard || FBoardName.isEmpty())
+        return;
+    if (auto *board = window()->findChild<TKLauta *>(FBoardName)) {
+        FBoard = board;
+        FBoardName.clear();
+    }
+}
+
+void TKPalikka::Seuraava(TKLauta *Board)
+{
+    if (!Board)
+        return;
+    if (Board->Lopussa())
+        Board->Ensimmaiseen();
+    setCaption(Board->OtaSolu());
+    Board->Seuraava();
+    move(1 - width(), y());
+}
+
+void TKPalikka::VaihdetaankoVari()
+{
+    const QWidget *parent = parentWidget();
+    if (!parent)
+        return;
+    // Exact integer forms of R < W/3, R >= W/3 and R >= 2W/3.
+    const qint64 W = parent->width();
+    const qint64 R = qint64(x()) + width();
+    if (3 * R < W)
+        VaihdaVari(0);
+    if (3 * R >= W)
+        VaihdaVari(1);
+    if (3 * R >= 2 * W)
+        VaihdaVari(Random::below(ColorCount));
+}
+
+void TKPalikka::VaihdaVari(int Number)
+{
+    setColor(colorOf(Number));
+}
+
+TColor TKPalikka::colorOf(int number)
+{
+    return number >= 0 && number < ColorCount ? Colors[number] : clGreen;
+}
+
+void TKPalikka::KelmosTimer()
+{
+    const QWidget *parent = parentWidget();
+    if (!parent)
+        return;
+    ResolveLaudanNimi();
+    move(clampedPosition(qint64(x()) + FSpeed), y());
+    VaihdetaankoVari();
+    const qint64 W = parent->width();
+    const qint64 R = qint64(x()) + width();
+    if (W - FSpeed > R)
+        return;
+    // A miss; a block without a board has nowhere to count it or to refill from.
+    if (!FBoard)
+        return;
+    FBoard->Roskis();
+    VaihdaVari(0);
+    try {
+        Seuraava(FBoard);
+    } catch (...) {
+        move(1 - width(), y());
+        throw;
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "StaticText.h"
+
+#include <QPointer>
+
+class TKLauta;
+class Timer;
+
+// A word block: shows one word and moves itself right on its own timer, coloured by the
+// third of its parent that its right edge has reached. Near the right edge it counts a
+// miss on its board and takes the board's next word, back at the left edge.
+class TKPalikka : public StaticText
+{
+    Q_OBJECT
+    Q_PROPERTY(TColor Color READ color WRITE setColor)
+    Q_PROPERTY(bool TimerActive READ TimerActive WRITE SetTimerActive)
+    Q_PROPERTY(int TimerInterval READ TimerInterval WRITE SetTimerInterval)
+    Q_PROPERTY(int Vauhti READ Vauhti WRITE SetVauhti)
+    // The board by its object name, as a stored form names it.
+    Q_PROPERTY(QString LaudanNimi READ boardName WRITE setBoardName)
+    Q_PROPERTY(bool AutoSize READ autoSize WRITE setAutoSize)
+
+public:
+    static constexpr int DefaultTimerInterval = 10;
+
+    explicit TKPalikka(QWidget *AOwner = nullptr);
+
+    bool TimerActive() const { return FTimerOn; }
+    void SetTimerActive(bool V);
+    int TimerInterval() const { return FTickInterval; }
+    void SetTimerInterval(int V);
+    int Vauhti() const { return FSpeed; }
+    // Accepted only while the block has a board; otherwise a warning, and the speed stays.
+    void SetVauhti(int V);
+    TKLauta *LaudanNimi() const { return FBoard; }
+    void SetLaudanNimi(TKLauta *V);
+
+    QString boardName() const;
+    void setBoardName(const QString &name);
+    // Finds the board named by a stored form among the window's widgets.
+    void ResolveLaudanNimi();
+
+    // Takes the next word from the given board and parks at the left edge.
+    void Seuraava(TKLauta *Board);
+    void VaihdetaankoVari();
+    void VaihdaVari(int Number);
+    void KelmosTimer();
+
+    static TColor colorOf(int number);
+
+private:
+    Timer *FTimer = nullptr;
+    bool FTimerOn = false;
+    int FTickInterval = 0;
+    int FSpeed = 0;
+    QPointer<TKLauta> FBoard;
+    QString FBoardName;
+};

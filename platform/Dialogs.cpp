@@ -1,0 +1,35 @@
+#include "Dialogs.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+namespace {
+
+void showBox(QMessageBox::Icon icon, const QString &title, const QString &text)
+{
+    // No parent: the box centres itself on the screen, as the game's boxes always have.
+    QMessageBox box(icon, title, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace
+
+void ShowWarning(const QString &text)
+{
+    showBox(QMessageBox::Warning, QStringLiteral("Warning"), text);
+}
+
+void ShowInformation(const QString &text)
+{
+    showBox(QMessageBox::Information, QStringLiteral("Information"), text);
+}
+
+void ShowErrorBox(const QString &text)
+{
+    QString title = QGuiApplication::applicationDisplayName();
+    if (title.isEmpty())
+        title = QCoreApplication::applicationName();
+    showBox(QMessageBox::Critical, title, text);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// Modal message boxes with the one button "OK", centred on the screen. Timers keep
+// ticking behind them, since each runs a nested event loop.
+void ShowWarning(const QString &text);
+void ShowInformation(const QString &text);
+// The application's error box: an error that left an event handler.
+void ShowErrorBox(const QString &text);

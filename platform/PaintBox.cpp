@@ -1,0 +1,24 @@
+#include "PaintBox.h"
+
+#include "Aligner.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+PaintBox::PaintBox(QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void PaintBox::setAlign(Kelmos::TAlign align)
+{
+    FAlign = align;
+    Aligner::setAlign(this, align);
+}
+
+void PaintBox::paintEvent(QPaintEvent *event)
+{
+    QPainter canvas(this);
+    emit paint(canvas, event->rect());
+}

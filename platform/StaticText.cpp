@@ -1,0 +1,74 @@
+#include "StaticText.h"
+
+#include <QEvent>
+#include <QPainter>
+
+StaticText::StaticText(QWidget *parent)
+    : QLabel(parent), FColor(fromQColor(palette().color(QPalette::Window)))
+{
+    // Words come from outside: never read them as markup or mnemonics.
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The label covers its whole rectangle, so its parent need not paint under it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void StaticText::setCaption(const QString &caption)
+{
+    setText(caption);
+    fit();
+}
+
+void StaticText::setBorderStyle(Kelmos::TStaticBorderStyle style)
+{
+    FBorderStyle = style;
+    switch (style) {
+    case Kelmos::sbsNone:
+        setFrameStyle(QFrame::NoFrame);
+        break;
+    case Kelmos::sbsSingle:
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        break;
+    case Kelmos::sbsSunken:
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        break;
+    }
+    setLineWidth(1);
+    fit();
+}
+
+void StaticText::setAutoSize(bool on)
+{
+    FAutoSize = on;
+    fit();
+}
+
+void StaticText::setColor(TColor color)
+{
+    if (color == FColor)
+        return;
+    FColor = color;
+    update();
+}
+
+void StaticText::fit()
+{
+    if (FAutoSize)
+        adjustSize();
+}
+
+void StaticText::paintEvent(QPaintEvent *event)
+{
+    {
+        QPainter p(this);
+        p.fillRect(rect(), toQColor(FColor));
+    }
+    QLabel::paintEvent(event);
+}
+
+void StaticText::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fit();
+}

@@ -1,0 +1,162 @@
+#include "Table.h"
+
+#include "KelmosError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <atomic>
+
+namespace {
+
+QString quotedIdentifier(QString name)
+{
+    return QLatin1Char('"') + name.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+bool looksLikeSqlite(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return true; // let SQLite report why it cannot be read
+    if (f.size() == 0)
+        return true; // an empty file is an empty database
+    static const QByteArray magic("SQLite format 3\0", 16);
+    return f.read(magic.size()) == magic;
+}
+
+} // namespace
+
+Table::Table(QObject *owner)
+    : QObject(owner)
+{
+    static std::atomic<int> counter{0};
+    FConnection = QStringLiteral("kelmos-table-%1").arg(++counter);
+}
+
+Table::~Table()
+{
+    close();
+}
+
+void Table::setSource(const QString &file, const QString &tableName)
+{
+    if (file == FFile && tableName == FTableName)
+        return;
+    if (isActive())
+        throw KelmosError(tr("Cannot change the word table \"%1\" of %2 while it is open")
+                              .arg(FTableName, FFile));
+    FFile = file;
+    FTableName = tableName;
+}
+
+void Table::setActive(bool active)
+{
+    if (active == isActive())
+        return;
+    if (active)
+        open();
+    else
+        close();
+}
+
+void Table::open()
+{
+    const QFileInfo info(FFile);
+    if (!info.exists() || !info.isFile())
+        throw KelmosError(tr("Cannot open the word table \"%1\": the database file %2 does not exist")
+                              .arg(FTableName, FFile));
+    if (!looksLikeSqlite(FFile))
+        throw KelmosError(tr("Cannot open the word table \"%1\": %2 is not an SQLite database")
+                              .arg(FTableName, FFile));
+
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FConnection);
+        db.setDatabaseName(FFile);
+        // Read-only: the game never writes, and opening must not create a missing file.
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open()) {
+            failure = db.lastError().text();
+        } else {
+            auto query = std::make_unique<QSqlQuery>(db);
+            query->setForwardOnly(true);
+            if (!query->prepare(QStringLiteral("SELECT * FROM %1 ORDER BY rowid")
+                                    .arg(quotedIdentifier(FTableName)))
+                || !query->exec()) {
+                failure = query->lastError().databaseText();
+            } else {
+                FQuery = std::move(query);
+            }
+        }
+    }
+    if (!FQuery) {
+        QSqlDatabase::removeDatabase(FConnection);
+        throw KelmosError(tr("Cannot open the word table \"%1\" in %2: %3")
+                              .arg(FTableName, FFile, failure));
+    }
+    FColumns = FQuery->record().count();
+    FRow.clear();
+    FEof = false;
+    fetch();
+}
+
+void Table::close()
+{
+    if (!FQuery)
+        return;
+    FQuery.reset();
+    FRow.clear();
+    FColumns = 0;
+    QSqlDatabase::database(FConnection, false).close();
+    QSqlDatabase::removeDatabase(FConnection);
+}
+
+void Table::requireOpen() const
+{
+    if (!isActive())
+        throw KelmosError(tr("The word table \"%1\" is closed").arg(FTableName));
+}
+
+bool Table::fetch()
+{
+    if (!FQuery->next()) {
+        if (FQuery->lastError().isValid())
+            throw KelmosError(tr("Cannot read the word table \"%1\" in %2: %3")
+                                  .arg(FTableName, FFile, FQuery->lastError().databaseText()));
+        return false;
+    }
+    FRow.clear();
+    for (int i = 0; i < FColumns; ++i)
+        FRow.append(FQuery->value(i).toString().normalized(QString::NormalizationForm_C));
+    return true;
+}
+
+void Table::first()
+{
+    requireOpen();
+    FRow.clear();
+    if (!FQuery->exec())
+        throw KelmosError(tr("Cannot read the word table \"%1\" in %2: %3")
+                              .arg(FTableName, FFile, FQuery->lastError().databaseText()));
+    FEof = !fetch();
+}
+
+void Table::next()
+{
+    requireOpen();
+    // Past the last row the cursor keeps the row it had.
+    if (!FEof && !fetch())
+        FEof = true;
+}
+
+QString Table::field(int i) const
+{
+    if (i < 0 || i >= FColumns)
+        throw KelmosError(QStringLiteral("List index out of bounds (%1)").arg(i));
+    return i < FRow.size() ? FRow.at(i) : QString();
+}

@@ -1,0 +1,82 @@
+#include "TestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QFile>
+
+void makeWordDb(const QString &path, const QString &table, const QVector<QStringList> &rows,
+                int columns)
+{
+    QFile::remove(path);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
+        db.setDatabaseName(path);
+        if (!db.open())
+            qFatal("fixture: %s", qPrintable(db.lastError().text()));
+        QString quotedTable = table;
+        quotedTable.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        quotedTable = QLatin1Char('"') + quotedTable + QLatin1Char('"');
+        QStringList cols;
+        QStringList marks;
+        for (int i = 0; i < columns; ++i) {
+            cols << QStringLiteral("c%1 TEXT").arg(i);
+            marks << QStringLiteral("?");
+        }
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedTable, cols.join(QLatin1Char(',')))))
+            qFatal("fixture: %s", qPrintable(q.lastError().text()));
+        db.transaction();
+        q.prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(quotedTable, marks.join(QLatin1Char(','))));
+        for (const QStringList &row : rows) {
+            for (int i = 0; i < columns; ++i)
+                q.bindValue(i, i < row.size() && !row.at(i).isNull() ? QVariant(row.at(i)) : QVariant());
+            if (!q.exec())
+                qFatal("fixture: %s", qPrintable(q.lastError().text()));
+        }
+        db.commit();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+}
+
+BoxWatcher::BoxWatcher()
+{
+    connect(&FPoll, &QTimer::timeout, this, &BoxWatcher::poll);
+    FPoll.start(5);
+}
+
+QStringList BoxWatcher::texts() const
+{
+    QStringList all;
+    for (const Box &b : boxes)
+        all << b.text;
+    return all;
+}
+
+void BoxWatcher::poll()
+{
+    // The newest box first: a box opened on top of another is answered before it.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        auto *box = qobject_cast<QMessageBox *>(*it);
+        if (!box || !box->isVisible() || FHandled.contains(box))
+            continue;
+        FHandled.append(box);
+        boxes.append({box->windowTitle(), box->text(), box->icon()});
+        QPointer<QMessageBox> alive(box);
+        if (whileOpen)
+            whileOpen(box);
+        if (alive) {
+            if (QAbstractButton *ok = alive->button(QMessageBox::Ok))
+                ok->click();
+            else
+                alive->reject();
+        }
+        FHandled.removeAll(box);
+        return;
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+#include <QVector>
+
+#include <functional>
+
+// Writes a small SQLite word table for a test: each row a list of cells, a null QString a NULL.
+void makeWordDb(const QString &path, const QString &table, const QVector<QStringList> &rows,
+                int columns = 3);
+
+// Answers the modal message boxes that open while it lives: records each and presses OK.
+// A test that wants to act while a box is open sets whileOpen; the box closes after it.
+class BoxWatcher : public QObject
+{
+    Q_OBJECT
+public:
+    struct Box
+    {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon;
+    };
+
+    BoxWatcher();
+    QVector<Box> boxes;
+    std::function<void(QMessageBox *)> whileOpen;
+    QStringList texts() const;
+
+private:
+    void poll();
+    QTimer FPoll;
+    QVector<QMessageBox *> FHandled;
+};

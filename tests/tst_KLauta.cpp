@@ -1,0 +1,161 @@
+#include "KLauta.h"
+#include "KelmosError.h"
+#include "PaintBox.h"
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMetaProperty>
+#include <QtTest>
+
+// The board of the game program: its database lies beside the program.
+class tst_KLauta : public QObject
+{
+    Q_OBJECT
+
+private:
+    const QString FDb = QStringLiteral("tst_klauta_words.mdb");
+    QString dbPath() const { return QCoreApplication::applicationDirPath() + '/' + FDb; }
+
+    void openBoard(TKLauta &b, const QString &table = "kelmos")
+    {
+        b.SetDbName(FDb);
+        b.SetKTableName(table);
+        b.SetTableActive(true);
+    }
+
+    // What a block does to take a word.
+    static QString refill(TKLauta &b)
+    {
+        if (b.Lopussa())
+            b.Ensimmaiseen();
+        const QString word = b.OtaSolu();
+        b.Seuraava();
+        return word;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        makeWordDb(dbPath(), "kelmos",
+                   {{"kissa", "katt", "cat"}, {"koira", "hund", "dog"}, {"talo", "hus", "house"}});
+        makeWordDb(QCoreApplication::applicationDirPath() + "/tst_klauta_one.mdb", "kelmos",
+                   {{"yksi", "en", "one"}});
+    }
+    void cleanupTestCase()
+    {
+        QFile::remove(dbPath());
+        QFile::remove(QCoreApplication::applicationDirPath() + "/tst_klauta_one.mdb");
+    }
+
+    void newBoard()
+    {
+        TKLauta b;
+        QCOMPARE(b.DbName(), QString());
+        QCOMPARE(b.TableName(), QString());
+        QCOMPARE(b.TableActive(), false);
+        QCOMPARE(b.Kieli(), 0);
+        QCOMPARE(b.PBAlign(), Kelmos::alClient);
+        QCOMPARE(b.align(), Kelmos::alClient);
+        QCOMPARE(b.KuvanPolku(), QString());
+        QCOMPARE(b.KuvanMaski(), QString("*.bmp"));
+        QCOMPARE(b.RoskiksenTulos(), 0);
+        QCOMPARE(b.paintBox()->size(), QSize(1024, 768));
+        QVERIFY(!b.paintBox()->isEnabled());
+        QVERIFY(!b.Lopussa());
+        // The data source of a new board is the program's directory itself.
+        QVERIFY_THROWS_EXCEPTION(KelmosError, b.SetTableActive(true));
+        QVERIFY(b.TableActive());
+    }
+
+    void propertiesInStoredOrder()
+    {
+        const QMetaObject &mo = TKLauta::staticMetaObject;
+        QStringList own;
+        for (int i = mo.propertyOffset(); i < mo.propertyCount(); ++i)
+            own << mo.property(i).name();
+        QCOMPARE(own, QStringList({"DbName", "TableName", "TableActive", "Kieli", "PBAlign",
+                                   "KuvanPolku", "KuvanMaski"}));
+    }
+
+    void refillsWrapAtTheEnd()
+    {
+        TKLauta b;
+        openBoard(b);
+        QStringList words;
+        for (int i = 0; i < 7; ++i)
+            words << refill(b);
+        QCOMPARE(words, QStringList({"kissa", "koira", "talo", "kissa", "koira", "talo", "kissa"}));
+    }
+
+    void oneRowTable()
+    {
+        TKLauta b;
+        b.SetDbName("tst_klauta_one.mdb");
+        b.SetKTableName("kelmos");
+        b.SetTableActive(true);
+        QCOMPARE(refill(b), QString("yksi"));
+        QVERIFY(b.Lopussa());
+        QCOMPARE(refill(b), QString("yksi"));
+        QCOMPARE(refill(b), QString("yksi"));
+    }
+
+    void languageChangesOnlyTheColumn()
+    {
+        TKLauta b;
+        openBoard(b);
+        QCOMPARE(refill(b), QString("kissa"));
+        b.SetKieli(2);
+        QCOMPARE(b.OtaSolu(), QString("dog"));
+        b.SetKieli(1);
+        QCOMPARE(refill(b), QString("hund"));
+        b.SetKieli(3);
+        try {
+            b.OtaSolu();
+            QFAIL("no error");
+        } catch (const KelmosError &e) {
+            QCOMPARE(e.text(), QString("List index out of bounds (3)"));
+        }
+        b.SetKieli(0);
+        QCOMPARE(b.OtaSolu(), QString("talo"));
+    }
+
+    void missCounter()
+    {
+        TKLauta b;
+        for (int i = 1; i <= 9; ++i)
+            QCOMPARE(b.Roskis(), i);
+        QVERIFY(!b.PeliLopussa());
+        b.Roskis();
+        QVERIFY(b.PeliLopussa());
+        b.Roskis();
+        QVERIFY(b.PeliLopussa());
+        QCOMPARE(b.RoskiksenTulos(), 11);
+        b.NollaaRoskis();
+        QCOMPARE(b.Roskis(), 1);
+    }
+
+    void failedOpening()
+    {
+        TKLauta b;
+        b.SetDbName(FDb);
+        b.SetKTableName("no such table");
+        QVERIFY_THROWS_EXCEPTION(KelmosError, b.SetTableActive(true));
+        QVERIFY(b.TableActive());
+        QVERIFY_THROWS_EXCEPTION(KelmosError, b.Ensimmaiseen());
+        QVERIFY_THROWS_EXCEPTION(KelmosError, b.Seuraava());
+    }
+
+    void namesRefusedWhileOpen()
+    {
+        TKLauta b;
+        openBoard(b);
+        b.SetDbName(FDb);
+        QVERIFY_THROWS_EXCEPTION(KelmosError, b.SetKTableName("other"));
+        QCOMPARE(b.TableName(), QString("other"));
+        QCOMPARE(refill(b), QString("kissa"));
+    }
+};
+
+QTEST_MAIN(tst_KLauta)
+#include "tst_KLauta.moc"
