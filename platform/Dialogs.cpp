@@ -1,7 +1,6 @@
 #include "Dialogs.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QMessageBox>
 
 namespace {
@@ -28,8 +27,7 @@ void ShowInformation(const QString &text)
 
 void ShowErrorBox(const QString &text)
 {
-    QString title = QGuiApplication::applicationDisplayName();
-    if (title.isEmpty())
-        title = QCoreApplication::applicationName();
-    showBox(QMessageBox::Critical, title, text);
+    // Titled like the program in the task bar: its name with a capital first letter.
+    const QString name = QCoreApplication::applicationName().toLower();
+    showBox(QMessageBox::Critical, name.left(1).toUpper() + name.mid(1), text);
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QFont>
+#include <QWidget>
+
+#include <initializer_list>
+
+// Qt Designer stores font sizes in points, the layouts give character heights in pixels:
+// each entry sets one widget's font (nullptr: the window's own) to its pixel height.
+struct PixelHeight
+{
+    QWidget *widget;
+    int pixels;
+};
+
+inline void applyPixelHeights(QWidget *window, std::initializer_list<PixelHeight> heights)
+{
+    for (const PixelHeight &h : heights) {
+        QWidget *w = h.widget ? h.widget : window;
+        QFont f = w->font();
+        f.setPixelSize(h.pixels);
+        w->setFont(f);
+    }
+}

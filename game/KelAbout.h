@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ui_KelAbout.h"
+
+#include <QDialog>
+
+// The about window: shown without waiting, hidden again by "OKO" or its close box.
+class TFormAboutKelmos : public QDialog, public Ui::TFormAboutKelmos
+{
+    Q_OBJECT
+public:
+    explicit TFormAboutKelmos(QWidget *parent = nullptr);
+
+    void Button1Click();
+};
+
+extern TFormAboutKelmos *FormAboutKelmos;

@@ -1,0 +1,258 @@
+#include "Lautha.h"
+
+#include "Dialogs.h"
+#include "FormFonts.h"
+#include "Guard.h"
+#include "Help.h"
+#include "KelAbout.h"
+#include "Random.h"
+#include "TextCompare.h"
+#include "Timer.h"
+
+#include <QActionGroup>
+#include <QMenuBar>
+
+TFormTesti *FormTesti = nullptr;
+
+namespace {
+const char *const GameOverText = "hazaa, eli HighScore ei vielä PELITÄ !! :)";
+const char *const HighScoreText = "HighScore ei pelitä tässä versiossa";
+const char *const QuitWord = "quit";
+constexpr int ClientWidth = 946;
+constexpr int ClientHeight = 629;
+} // namespace
+
+TFormTesti::TFormTesti(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setupUi(this);
+    applyPixelHeights(this, {{nullptr, 11}, {LabelScore, 64}, {Label2, 64}, {Label3, 32},
+                             {Label4, 19}, {Label5, 19}, {Label6, 16}, {Edit1, 19}});
+    for (int i = 0; i < BlockCount; ++i) {
+        TKPalikka *block = AnnaPalikka(i);
+        applyPixelHeights(block, {{nullptr, 24}});
+        block->ResolveLaudanNimi();
+    }
+    // The client area below the menu bar is what the layout fixes.
+    resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+
+    Timer1 = new Timer(this);
+    Timer1->setInterval(TickInterval);
+    connect(Timer1, &Timer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
+
+    // Of the level items only Looser1 is a radio item; the language items are one group.
+    auto *radio = new QActionGroup(this);
+    radio->addAction(Looser1);
+    auto *languages = new QActionGroup(this);
+    for (QAction *a : {Suomi1, Svenska1, English1})
+        languages->addAction(a);
+    // Shortcuts work with the menu closed because the window holds the actions too.
+    addActions({New1, Index1});
+
+    bind(New1, &TFormTesti::New1Click);
+    bind(Exit1, &TFormTesti::Exit1Click);
+    bind(Exit2, &TFormTesti::Exit2Click);
+    bind(Suomi1, &TFormTesti::Suomi1Click);
+    bind(Svenska1, &TFormTesti::Svenska1Click);
+    bind(English1, &TFormTesti::English1Click);
+    bind(Looser1, &TFormTesti::Looser1Click);
+    bind(Hacker1, &TFormTesti::Hacker1Click);
+    bind(Guru1, &TFormTesti::Guru1Click);
+    bind(Index1, &TFormTesti::Index1Click);
+    bind(Game1, &TFormTesti::Game1Click);
+    connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { guarded([this] { Button2Click(); }); });
+    // In a main window Qt's default-button rule does not reach Button1: Enter clicks it here.
+    connect(Edit1, &QLineEdit::returnPressed, Button1, &QPushButton::click);
+    Edit1->setFocus();
+
+    guarded([this] { FormCreate(); });
+}
+
+void TFormTesti::bind(QAction *action, void (TFormTesti::*handler)())
+{
+    connect(action, &QAction::triggered, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+}
+
+TKPalikka *TFormTesti::AnnaPalikka(int i) const
+{
+    TKPalikka *const blocks[BlockCount] = {KPalikka1, KPalikka2, KPalikka3, KPalikka4, KPalikka5,
+                                           KPalikka6, KPalikka7, KPalikka8, KPalikka9, KPalikka10};
+    return blocks[i];
+}
+
+QString TFormTesti::PalikanSana(int i) const
+{
+    if (i >= FPalikkaMaara)
+        return QString::fromLatin1(QuitWord);
+    return AnnaPalikka(i)->caption();
+}
+
+void TFormTesti::FormCreate()
+{
+    KLauta1->SetTableActive(true);
+    FPalikkaMaara = BlockCount;
+    FMaksimiVauhti = 5;
+    FPisteRaja = FirstScoreLimit;
+    FPisteet = 0;
+    KLauta1->SetPolku(KLauta1->KuvanPolku());
+    NollaaPeli();
+}
+
+void TFormTesti::Button1Click()
+{
+    const QString typed = Edit1->text();
+    // Every block can be hit, also one whose word is "quit".
+    for (int i = 0; i < FPalikkaMaara; ++i) {
+        if (sameTextAscii(typed, PalikanSana(i))) {
+            LisaaPisteet(i);
+            Osuma(i);
+            break;
+        }
+    }
+    Edit1->clear();
+}
+
+void TFormTesti::LisaaPisteet(int i)
+{
+    // Characters as the player sees them: the table gives its words composed.
+    const int characters = int(PalikanSana(i).toUcs4().size());
+    FPisteet += PointsPerCharacter * characters;
+    LabelScore->setText(QString::number(FPisteet));
+    if (FPisteet >= FPisteRaja) {
+        KLauta1->AnnaSeuraavaBitmap();
+        FMaksimiVauhti += 1;
+        FPisteRaja *= 2;
+    }
+}
+
+void TFormTesti::Osuma(int i)
+{
+    TKPalikka *hit = AnnaPalikka(i);
+    hit->Seuraava(hit->LaudanNimi());
+    TKPalikka *next = AnnaPalikka((i + SpeedUpStep) % FPalikkaMaara);
+    if (next->Vauhti() < FMaksimiVauhti)
+        next->SetVauhti(next->Vauhti() + 1);
+}
+
+void TFormTesti::Timer1Timer()
+{
+    Label3->setText(QString::number(KLauta1->RoskiksenTulos()));
+    if (KLauta1->PeliLopussa()) {
+        Timer1->setEnabled(false);
+        PysaytaPalikat();
+        ShowInformation(QString::fromUtf8(GameOverText));
+        NollaaPeli();
+    }
+}
+
+void TFormTesti::NollaaPeli()
+{
+    KLauta1->NollaaRoskis();
+    FPisteet = 0;
+    LabelScore->setText(QStringLiteral("0"));
+    Timer1->setEnabled(true);
+    for (int i = 0; i < BlockCount; ++i) {
+        TKPalikka *block = AnnaPalikka(i);
+        block->Seuraava(block->LaudanNimi());
+        // Wholly out of sight, one pixel further out than after a hit.
+        block->move(-block->width(), block->y());
+    }
+}
+
+void TFormTesti::PysaytaPalikat()
+{
+    for (int i = 0; i < BlockCount; ++i)
+        AnnaPalikka(i)->SetVauhti(0);
+}
+
+void TFormTesti::KaynnistaPeli()
+{
+    Random::seedFromClock();
+    AnnaPalikka(Random::below(BlockCount))->SetVauhti(LaunchSpeed);
+}
+
+void TFormTesti::New1Click()
+{
+    PysaytaPalikat();
+    NollaaPeli();
+    KaynnistaPeli();
+}
+
+void TFormTesti::Button2Click()
+{
+    New1Click();
+}
+
+void TFormTesti::chooseLevel(QAction *chosen, int cap)
+{
+    // A checkable item unticks itself when clicked while ticked: set every mark here.
+    for (QAction *a : {Looser1, Hacker1, Guru1})
+        a->setChecked(a == chosen);
+    FMaksimiVauhti = cap;
+    PysaytaPalikat();
+    NollaaPeli();
+}
+
+void TFormTesti::Looser1Click()
+{
+    chooseLevel(Looser1, 3);
+}
+
+void TFormTesti::Hacker1Click()
+{
+    chooseLevel(Hacker1, 5);
+}
+
+void TFormTesti::Guru1Click()
+{
+    chooseLevel(Guru1, 12);
+}
+
+void TFormTesti::chooseLanguage(QAction *chosen, int kieli)
+{
+    chosen->setChecked(true);
+    PysaytaPalikat();
+    KLauta1->SetKieli(kieli);
+    NollaaPeli();
+}
+
+void TFormTesti::Suomi1Click()
+{
+    chooseLanguage(Suomi1, 0);
+}
+
+void TFormTesti::Svenska1Click()
+{
+    chooseLanguage(Svenska1, 1);
+}
+
+void TFormTesti::English1Click()
+{
+    chooseLanguage(English1, 2);
+}
+
+void TFormTesti::Exit2Click()
+{
+    close();
+}
+
+void TFormTesti::Exit1Click()
+{
+    ShowInformation(QString::fromUtf8(HighScoreText));
+}
+
+void TFormTesti::Game1Click()
+{
+    if (!FormAboutKelmos)
+        return;
+    FormAboutKelmos->show();
+    FormAboutKelmos->raise();
+    FormAboutKelmos->activateWindow();
+}
+
+void TFormTesti::Index1Click()
+{
+    Help::setHelpFile(QStringLiteral("kelmos.HLP"));
+    Help::showTopic(QStringLiteral("Kelmoksen_sisallysluettelo"));
+}

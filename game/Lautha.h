@@ -1,0 +1,65 @@
+#pragma once
+
+#include "ui_Lautha.h"
+
+#include <QMainWindow>
+
+class Timer;
+
+// The game window and its game: reset, launch, word matching, scoring, speed-ups, levels,
+// languages and the game over. The blocks move on their own; everything else is here.
+class TFormTesti : public QMainWindow, public Ui::TFormTesti
+{
+    Q_OBJECT
+public:
+    static constexpr int BlockCount = 10;
+    static constexpr int PointsPerCharacter = 11;
+    static constexpr int FirstScoreLimit = 20;
+    static constexpr int LaunchSpeed = 2;
+    static constexpr int SpeedUpStep = 3;
+    static constexpr int TickInterval = 99;
+
+    explicit TFormTesti(QWidget *parent = nullptr);
+
+    Timer *Timer1 = nullptr;
+
+    // Event handlers.
+    void Button1Click();
+    void FormCreate();
+    void Exit2Click();
+    void New1Click();
+    void Button2Click();
+    void Timer1Timer();
+    void Suomi1Click();
+    void Svenska1Click();
+    void English1Click();
+    void Hacker1Click();
+    void Looser1Click();
+    void Guru1Click();
+    void Exit1Click();
+    void Game1Click();
+    void Index1Click();
+
+    int pisteet() const { return FPisteet; }
+    int pisteRaja() const { return FPisteRaja; }
+    int maksimiVauhti() const { return FMaksimiVauhti; }
+    TKPalikka *AnnaPalikka(int i) const;
+
+private:
+    QString PalikanSana(int i) const;
+    void LisaaPisteet(int i);
+    void Osuma(int i);
+    void NollaaPeli();
+    void PysaytaPalikat();
+    void KaynnistaPeli();
+    void chooseLevel(QAction *chosen, int cap);
+    void chooseLanguage(QAction *chosen, int kieli);
+    void bind(QAction *action, void (TFormTesti::*handler)());
+
+    int FPalikkaMaara = 0;
+    int FMaksimiVauhti = 0;
+    int FPisteRaja = 0;
+    int FPisteet = 0;
+};
+
+extern TFormTesti *FormTesti;

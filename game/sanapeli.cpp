@@ -1,0 +1,41 @@
+// Start-up of the game program: the help file, the main window with its first game
+// state, the hidden about window, then the event loop until the main window closes.
+
+#include "Application.h"
+#include "Dialogs.h"
+#include "Help.h"
+#include "KelAbout.h"
+#include "KelmosError.h"
+#include "Lautha.h"
+
+#include <QIcon>
+
+#include <memory>
+
+int main(int argc, char **argv)
+{
+    Application app(argc, argv);
+    app.setApplicationName(QStringLiteral("sanapeli"));
+    QIcon icon;
+    for (const char *size : {"32", "64", "128"})
+        icon.addFile(QStringLiteral(":/kelmos/kelmos-%1.png").arg(QLatin1String(size)));
+    app.setWindowIcon(icon);
+
+    try {
+        Help::setHelpFile(QStringLiteral("Kelmos.hlp"));
+        auto formTesti = std::make_unique<TFormTesti>();
+        FormTesti = formTesti.get();
+        formTesti->show();
+        auto formAbout = std::make_unique<TFormAboutKelmos>();
+        FormAboutKelmos = formAbout.get();
+        const int code = app.exec();
+        FormAboutKelmos = nullptr;
+        FormTesti = nullptr;
+        return code;
+    } catch (const KelmosError &e) {
+        ShowErrorBox(e.text());
+    } catch (const std::exception &e) {
+        ShowErrorBox(QString::fromLocal8Bit(e.what()));
+    }
+    return 1;
+}

@@ -1,0 +1,63 @@
+#include "Help.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPointer>
+#include <QTextBrowser>
+#include <QUrl>
+
+namespace {
+
+QString &currentFile()
+{
+    static QString name;
+    return name;
+}
+
+// The file named, looked up in the program's directory without regard to letter case.
+QString locate(const QString &name)
+{
+    const QDir dir(QCoreApplication::applicationDirPath());
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Readable);
+    for (const QString &entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    }
+    return QString();
+}
+
+} // namespace
+
+void Help::setHelpFile(const QString &name)
+{
+    currentFile() = name;
+}
+
+QString Help::helpFile()
+{
+    return currentFile();
+}
+
+bool Help::showTopic(const QString &topic)
+{
+    const QString path = locate(currentFile());
+    if (path.isEmpty())
+        return false;
+    static QPointer<QTextBrowser> viewer;
+    if (!viewer) {
+        viewer = new QTextBrowser;
+        viewer->setAttribute(Qt::WA_DeleteOnClose);
+        viewer->setAttribute(Qt::WA_QuitOnClose, false);
+        viewer->setOpenExternalLinks(false);
+        viewer->resize(640, 560);
+    }
+    QUrl url = QUrl::fromLocalFile(path);
+    url.setFragment(topic);
+    // The file is HTML whatever its name ends in.
+    viewer->setSource(url, QTextDocument::HtmlResource);
+    viewer->setWindowTitle(viewer->documentTitle());
+    viewer->show();
+    viewer->raise();
+    viewer->activateWindow();
+    return true;
+}
