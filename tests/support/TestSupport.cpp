@@ -67,16 +67,19 @@ void BoxWatcher::poll()
             continue;
         FHandled.append(box);
         boxes.append({box->windowTitle(), box->text(), box->icon()});
+        // Answer from a timer of its own: Qt never re-enters a timer's slot, and this
+        // poll must keep running in the loops that whileOpen may spin.
         QPointer<QMessageBox> alive(box);
-        if (whileOpen)
-            whileOpen(box);
-        if (alive) {
-            if (QAbstractButton *ok = alive->button(QMessageBox::Ok))
-                ok->click();
-            else
-                alive->reject();
-        }
-        FHandled.removeAll(box);
+        QTimer::singleShot(0, this, [this, alive] {
+            if (alive && whileOpen)
+                whileOpen(alive);
+            if (alive) {
+                if (QAbstractButton *ok = alive->button(QMessageBox::Ok))
+                    ok->click();
+                else
+                    alive->reject();
+            }
+        });
         return;
     }
 }
