@@ -6,7 +6,8 @@
 namespace {
 
 // The package's units in the order it lists them. Neither has initialisation or
-// finalisation work of its own, so loading and unloading only walk this list.
+// finalisation work of its own: loading does nothing, and unloading removes what their
+// Register calls added, last first.
 using RegisterProc = void (*)(KelmospCollection &);
 const RegisterProc UnitRegisters[] = {
     &KLautaRegistration::Register,
