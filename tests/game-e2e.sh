@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Plays one word of sanapeli end to end on a headless X server: a copy of the program in
+# a folder of its own with a small word database and two pictures, F2, a typed word,
+# Enter, then E&xit through the menu. Keeps a screenshot in the build folder.
+# Usage: game-e2e.sh BUILD_DIR
+set -euo pipefail
+build=$1
+for tool in Xvfb xdotool xwininfo import; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Every row the same word, so whichever block comes in shows it.
+mkdir -p "$work/game" "$work/play"
+cp "$build/bin/sanapeli" "$work/game/"
+printf 'kissa\tkatt\tcat\n%.0s' $(seq 1 20) > "$work/words.tsv"
+"$build/tools/mkwordsdb" "$work/words.tsv" "$work/game/kelmos.mdb" kelmos >/dev/null
+cp "$(ls "$build"/bin/*.bmp | head -n 1)" "$work/play/eka.bmp"
+cp "$(ls "$build"/bin/*.bmp | tail -n 1)" "$work/play/toka.bmp"
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -n 1 "$work/display")
+
+(cd "$work/play" && exec "$work/game/sanapeli") >"$work/game.log" 2>&1 &
+game=$!
+pids+=($game)
+
+window=""
+for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name '^FormTesti$' 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || { echo "FAIL: no game window"; cat "$work/game.log"; exit 1; }
+if xdotool search --onlyvisible --name '^Warning$' >/dev/null 2>&1; then
+    echo "FAIL: a warning box opened at start"; exit 1
+fi
+
+xdotool windowfocus --sync "$window"
+xdotool key --window "$window" F2
+# The launched block comes in from the left at 2 pixels a tick: give it a few seconds.
+sleep 4
+xdotool type --delay 40 kissa
+xdotool key Return
+sleep 0.5
+import -window "$window" "$build/game-e2e.png" 2>/dev/null || true
+
+# E&xit through the File menu.
+xdotool key --window "$window" alt+f
+sleep 0.3
+xdotool key x
+status=0
+for _ in $(seq 100); do
+    kill -0 "$game" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$game" 2>/dev/null; then
+    echo "FAIL: the game did not end through the menu"; exit 1
+fi
+wait "$game" || status=$?
+[ "$status" -eq 0 ] || { echo "FAIL: exit code $status"; cat "$work/game.log"; exit 1; }
+echo "PASS: played a word and left through the menu (screenshot $build/game-e2e.png)"
