@@ -1,12 +1,20 @@
 #include "Bitmap.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
 #include <cstring>
 
 QImage loadBitmap(const QString &path)
 {
-    QImageReader reader(path, "bmp");
+    // Only an ordinary file is opened: a fifo would wait for a writer for ever.
+    if (!QFileInfo(path).isFile())
+        return QImage();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QImage();
+    QImageReader reader(&file, "bmp");
     // Never guess another format from the content: a PNG named .bmp must fail.
     reader.setAutoDetectImageFormat(false);
     QImage image = reader.read();
