@@ -168,17 +168,20 @@ void TKLauta::TeeKuva(const QString &P)
         FKuva.fill(toQColor(color()));
         ShowWarning(QString::fromUtf8(PictureNotLoaded));
         FPaintBox->setEnabled(false);
+        FPaintBox->setOpaqueArea(QSize());
         return;
     }
     tileInto(FKuva, picture);
     // A picture that loads always stays on show, also after an earlier failure.
     FPaintBox->setEnabled(true);
+    FPaintBox->setOpaqueArea(FKuva.size());
     FPaintBox->update();
 }
 
 void TKLauta::KLautaPaint(QPainter &Canvas, const QRect &Area)
 {
-    if (!FPaintBox->isEnabled() || FKuva.isNull())
+    // The paint box's own flag: a disabled window must not hide the background.
+    if (!FPaintBox->isEnabledTo(this) || FKuva.isNull())
         return;
     // Only the exposed part, at the background's own size: a grown board shows its face beyond it.
     const QRect part = Area.intersected(FKuva.rect());

@@ -60,6 +60,11 @@ void TKPalikka::SetVauhti(int V)
         ShowWarning(QString::fromUtf8(NoBoardWarning));
 }
 
+TKLauta *TKPalikka::LaudanNimi() const
+{
+    return FBoard;
+}
+
 void TKPalikka::SetLaudanNimi(TKLauta *V)
 {
     FBoard = V;

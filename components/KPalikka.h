@@ -33,7 +33,7 @@ public:
     int Vauhti() const { return FSpeed; }
     // Accepted only while the block has a board; otherwise a warning, and the speed stays.
     void SetVauhti(int V);
-    TKLauta *LaudanNimi() const { return FBoard; }
+    TKLauta *LaudanNimi() const;
     void SetLaudanNimi(TKLauta *V);
 
     QString boardName() const;

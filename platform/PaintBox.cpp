@@ -22,3 +22,21 @@ void PaintBox::paintEvent(QPaintEvent *event)
     QPainter canvas(this);
     emit paint(canvas, event->rect());
 }
+
+void PaintBox::setOpaqueArea(const QSize &area)
+{
+    FOpaqueArea = area;
+    updateOpacity();
+}
+
+void PaintBox::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateOpacity();
+}
+
+void PaintBox::updateOpacity()
+{
+    const bool covered = !testAttribute(Qt::WA_ForceDisabled) && width() <= FOpaqueArea.width() && height() <= FOpaqueArea.height();
+    setAttribute(Qt::WA_OpaquePaintEvent, covered);
+}

@@ -13,13 +13,20 @@ public:
 
     Kelmos::TAlign align() const { return FAlign; }
     void setAlign(Kelmos::TAlign align);
+    // The area its owner covers in full; while the box lies within it, nothing beneath
+    // needs painting.
+    void setOpaqueArea(const QSize &area);
 
 signals:
     void paint(QPainter &canvas, const QRect &area);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void updateOpacity();
+
     Kelmos::TAlign FAlign = Kelmos::alNone;
+    QSize FOpaqueArea;
 };

@@ -3,6 +3,7 @@
 #include "Aligner.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace {
@@ -82,14 +83,18 @@ void Panel::updateMargins()
     update();
 }
 
-void Panel::paintEvent(QPaintEvent *)
+void Panel::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     QRect r = rect();
-    p.fillRect(r, toQColor(FColor));
+    p.fillRect(event->rect(), toQColor(FColor));
     drawBevel(p, r, FBevelOuter, FBevelWidth, palette());
     drawBevel(p, r, FBevelInner, FBevelWidth, palette());
-    if (!FCaption.isEmpty()) {
+    if (FCaption.isEmpty())
+        return;
+    // Laying out the caption costs more than the rest: skip it where it is not exposed.
+    const QRect text = fontMetrics().boundingRect(r, Qt::AlignCenter, FCaption);
+    if (event->region().intersects(text)) {
         p.setPen(palette().color(QPalette::WindowText));
         p.drawText(r, Qt::AlignCenter, FCaption);
     }

@@ -60,6 +60,7 @@ QStringList BoxWatcher::texts() const
 void BoxWatcher::poll()
 {
     // The newest box first: a box opened on top of another is answered before it.
+    FHandled.removeAll(nullptr);
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
         auto *box = qobject_cast<QMessageBox *>(*it);

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QVector>
@@ -33,5 +34,6 @@ public:
 private:
     void poll();
     QTimer FPoll;
-    QVector<QMessageBox *> FHandled;
+    // Boxes live on the stack, so a new box may take a closed one's address: forget the dead.
+    QVector<QPointer<QMessageBox>> FHandled;
 };
