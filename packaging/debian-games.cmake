@@ -1,0 +1,15 @@
+# CPack pre-build step: Debian keeps the commands of packages in section games in
+# /usr/games, so the package moves the link there; the link's target stays valid.
+set(staging "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
+file(GLOB commands "${staging}/bin/*")
+if(commands)
+    file(MAKE_DIRECTORY "${staging}/games")
+    foreach(command IN LISTS commands)
+        get_filename_component(name "${command}" NAME)
+        file(RENAME "${command}" "${staging}/games/${name}")
+    endforeach()
+    file(GLOB left "${staging}/bin/*")
+    if(NOT left)
+        file(REMOVE_RECURSE "${staging}/bin")
+    endif()
+endif()
