@@ -145,30 +145,37 @@ mkdir -p "$tmp/elsewhere" && chmod 755 "$tmp" "$tmp/elsewhere"
 play "$tmp/elsewhere" yes
 play /usr/share/kelmos no
 
-echo "== apt-get remove, then purge"
-DEBIAN_FRONTEND=noninteractive apt-get remove -y kelmos 2>&1 | grep -E '^(Removing|The following|  )' || true
-status=$(dpkg-query -W -f='${Status}' kelmos 2>/dev/null) || status="unknown to dpkg"
-echo "dpkg status after remove: $status"
-if [ "$status" = "unknown to dpkg" ]; then
-    echo "nothing to purge: the package has no configuration files, so remove forgot it"
-else
-    DEBIAN_FRONTEND=noninteractive apt-get purge -y kelmos 2>&1 | grep -E '^(Purging|The following|  )' || true
-fi
-installed=
-dpkg-query -W -f='${Status}\n' kelmos 2>/dev/null | grep -q 'ok installed' && fail "kelmos is still installed"
-echo "dpkg status after purge: $(dpkg-query -W -f='${Status}' kelmos 2>/dev/null || echo 'unknown to dpkg')"
-
 # Every file gone; every folder gone unless another package owns it too.
-left=0
-while IFS= read -r path; do
-    [ "$path" = /. ] && continue
-    if [ -d "$path" ] && [ ! -L "$path" ]; then
-        dpkg -S "$path" >/dev/null 2>&1 && continue
-        echo "left behind: $path/"; left=$((left + 1))
-    elif [ -e "$path" ] || [ -L "$path" ]; then
-        echo "left behind: $path"; left=$((left + 1))
-    fi
-done <"$tmp/files"
-[ "$left" -eq 0 ] || fail "$left path(s) left behind"
-ls -d /usr/lib/kelmos /usr/share/kelmos /usr/share/doc/kelmos /usr/games/sanapeli 2>&1 || true
+check_gone() {
+    local left=0 path
+    dpkg-query -W -f='${Status}\n' kelmos 2>/dev/null | grep -q 'ok installed' && fail "kelmos is still installed"
+    echo "dpkg status: $(dpkg-query -W -f='${Status}' kelmos 2>/dev/null || echo 'unknown to dpkg')"
+    while IFS= read -r path; do
+        [ "$path" = /. ] && continue
+        if [ -d "$path" ] && [ ! -L "$path" ]; then
+            dpkg -S "$path" >/dev/null 2>&1 && continue
+            echo "left behind: $path/"; left=$((left + 1))
+        elif [ -e "$path" ] || [ -L "$path" ]; then
+            echo "left behind: $path"; left=$((left + 1))
+        fi
+    done <"$tmp/files"
+    [ "$left" -eq 0 ] || fail "$left path(s) left behind"
+    ls -d /usr/lib/kelmos /usr/share/kelmos /usr/share/doc/kelmos /usr/games/sanapeli \
+        /usr/share/applications/io.github.kelmos.Kelmos.desktop 2>&1 || true
+    echo "nothing of the package is left (folders other packages own too stay)"
+}
+
+echo "== apt-get remove"
+DEBIAN_FRONTEND=noninteractive apt-get remove -y kelmos 2>&1 | grep -E '^(Removing|The following|  )' || true
+installed=
+check_gone
+
+# Purge on its own: install again, then purge straight away.
+echo "== apt-get install again, then apt-get purge"
+installed=yes
+DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$deb" 2>&1 |
+    grep -E '^(Setting up|Unpacking)' || true
+DEBIAN_FRONTEND=noninteractive apt-get purge -y kelmos 2>&1 | grep -E '^(Removing|Purging|The following|  )' || true
+installed=
+check_gone
 echo "PASS: built, lintian-clean of errors, installed, played twice, removed and purged without leftovers"
