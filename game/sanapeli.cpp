@@ -16,6 +16,8 @@ int main(int argc, char **argv)
 {
     Application app(argc, argv);
     app.setApplicationName(QStringLiteral("sanapeli"));
+    // Lets the desktop match the window to its menu entry and icon.
+    app.setDesktopFileName(QStringLiteral("io.github.kelmos.Kelmos"));
     QIcon icon;
     for (const char *size : {"32", "64", "128"})
         icon.addFile(QStringLiteral(":/kelmos/kelmos-%1.png").arg(QLatin1String(size)));
