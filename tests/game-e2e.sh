@@ -5,7 +5,7 @@
 # Usage: game-e2e.sh BUILD_DIR
 set -euo pipefail
 build=$1
-for tool in Xvfb xdotool xwininfo import; do
+for tool in Xvfb xdotool xdpyinfo import; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
 done
 
@@ -30,6 +30,8 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -n 1 "$work/display")
+# The server takes connections a moment after it names its display.
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 (cd "$work/play" && exec "$work/game/sanapeli") >"$work/game.log" 2>&1 &
 game=$!
