@@ -23,13 +23,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 tmp=$(mktemp -d)
 xvfb_pid=
 designer_pid=
-stop() { # pid: ends a process this script started, waiting up to 5 s before forcing it
-    local pid=$1
-    [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || return 0
-    kill "$pid" 2>/dev/null
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null
-}
+. "$(dirname "${BASH_SOURCE[0]}")/headless.sh"
 cleanup() {
     stop "$designer_pid"
     stop "$xvfb_pid"
@@ -37,12 +31,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and writes its number to fd 3.
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.err" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || fail "Xvfb did not start: $(cat "$tmp/xvfb.err")"
-export DISPLAY=:$(head -n 1 "$tmp/display")
+start_xvfb 1600x1200 "$tmp"
 
 # A fresh settings folder, so no earlier session's layout or dialogs interfere.
 mkdir -p "$tmp/run" "$tmp/config" && chmod 700 "$tmp/run"

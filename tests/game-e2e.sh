@@ -10,9 +10,12 @@ for tool in Xvfb xdotool xdpyinfo import; do
 done
 
 work=$(mktemp -d)
+. "$(dirname "${BASH_SOURCE[0]}")/headless.sh"
+xvfb_pid=
 pids=()
 cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    for p in "${pids[@]}"; do stop "$p"; done
+    stop "$xvfb_pid"
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -25,13 +28,7 @@ printf 'kissa\tkatt\tcat\n%.0s' $(seq 1 20) > "$work/words.tsv"
 cp "$(ls "$build"/bin/*.bmp | head -n 1)" "$work/play/eka.bmp"
 cp "$(ls "$build"/bin/*.bmp | tail -n 1)" "$work/play/toka.bmp"
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n 1 "$work/display")
-# The server takes connections a moment after it names its display.
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb 1280x1024 "$work"
 
 (cd "$work/play" && exec "$work/game/sanapeli") >"$work/game.log" 2>&1 &
 game=$!

@@ -19,13 +19,7 @@ tmp=$(mktemp -d)
 root=$tmp/root
 xvfb_pid=
 game_pid=
-stop() { # pid: ends a process this script started, waiting up to 5 s before forcing it
-    local pid=$1
-    [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || return 0
-    kill "$pid" 2>/dev/null
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null
-}
+. "$(dirname "${BASH_SOURCE[0]}")/headless.sh"
 cleanup() {
     stop "$game_pid"
     stop "$xvfb_pid"
@@ -73,11 +67,7 @@ path=$(key Path)
 [ -x "$usr/bin/$exec_line" ] || fail "Exec=$exec_line is not a program in /usr/bin"
 
 # Start it as the desktop entry does: in the Path folder, through the link.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.err" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || fail "Xvfb did not start: $(cat "$tmp/xvfb.err")"
-export DISPLAY=:$(head -n 1 "$tmp/display")
+start_xvfb 1280x1024 "$tmp"
 
 mkdir -p "$tmp/home/.config" "$tmp/run" && chmod 700 "$tmp/run"
 (

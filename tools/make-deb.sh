@@ -27,13 +27,7 @@ tmp=$(mktemp -d)
 xvfb_pid=
 game_pid=
 installed=
-stop() { # pid: ends a process this script started, waiting up to 5 s before forcing it
-    local pid=$1
-    [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || return 0
-    kill "$pid" 2>/dev/null
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null
-}
+. "$(dirname "${BASH_SOURCE[0]}")/../tests/headless.sh"
 cleanup() {
     stop "$game_pid"
     stop "$xvfb_pid"
@@ -76,11 +70,7 @@ command=$(PATH=$user_path command -v sanapeli) || fail "sanapeli is not on an or
 echo "sanapeli on a user's PATH: $command -> $(readlink "$command")"
 
 # The game runs as an ordinary user (nobody): installed files must be readable, not writable.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.err" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || fail "Xvfb did not start: $(cat "$tmp/xvfb.err")"
-export DISPLAY=:$(head -n 1 "$tmp/display")
+start_xvfb 1280x1024 "$tmp"
 
 window() { # title regex: waits up to 30 s for a visible window with that title
     local w
