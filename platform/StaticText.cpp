@@ -8,6 +8,7 @@ StaticText::StaticText(QWidget *parent)
 {
     // Words come from outside: never read them as markup or mnemonics.
     setTextFormat(Qt::PlainText);
+    FLayout.setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // The label covers its whole rectangle, so its parent need not paint under it.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -57,13 +58,21 @@ void StaticText::fit()
         adjustSize();
 }
 
-void StaticText::paintEvent(QPaintEvent *event)
+void StaticText::paintEvent(QPaintEvent *)
 {
-    {
-        QPainter p(this);
-        p.fillRect(rect(), toQColor(FColor));
-    }
-    QLabel::paintEvent(event);
+    QPainter p(this);
+    p.fillRect(rect(), toQColor(FColor));
+    drawFrame(&p);
+    // A block in the last third repaints at every tick: lay its word out once, not each time.
+    if (FLayout.text() != text())
+        FLayout.setText(text());
+    // Where QLabel puts a left-aligned line: half an "x" in from a frame, centred in height.
+    QRect area = contentsRect();
+    const QFontMetrics metrics = fontMetrics();
+    if (frameWidth() > 0)
+        area.setLeft(area.left() + metrics.horizontalAdvance(QLatin1Char('x')) / 2);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawStaticText(area.left(), area.top() + (area.height() - metrics.height()) / 2, FLayout);
 }
 
 void StaticText::changeEvent(QEvent *event)

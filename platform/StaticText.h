@@ -3,9 +3,11 @@
 #include "Types.h"
 
 #include <QLabel>
+#include <QStaticText>
 
-// A one-line text with a border and a solid background colour. With AutoSize on, a new
-// caption or font refits the size before the write returns.
+// A one-line text with a border and a solid background colour, drawn left-aligned and
+// centred in height. With AutoSize on, a new caption or font refits the size before the
+// write returns.
 class StaticText : public QLabel
 {
     Q_OBJECT
@@ -34,4 +36,5 @@ private:
     Kelmos::TStaticBorderStyle FBorderStyle = Kelmos::sbsNone;
     bool FAutoSize = false;
     TColor FColor;
+    QStaticText FLayout;
 };
