@@ -94,7 +94,7 @@ $others"
 
 err=$tmp/designer.err
 grep -q 'libkelmosp.so" loaded library' "$err" || fail "Designer did not load $plugin"
-if grep -E -i 'not a valid custom widget|custom widget (plugin|class)|XML of the custom widget|property specification' "$err" ||
+if grep -E -i 'not a valid custom widget|custom widget (plugin|class)|XML of the custom widget|property specif[a-z]*' "$err" ||
     grep -i 'kelmosp' "$err" | grep -E -i 'fail|cannot|error|invalid|not a qt plugin' ||
     grep -E 'invoked for +"K(Lauta|Palikka)' "$err"; then
     fail "Designer reports problems with kelmosp (above)"

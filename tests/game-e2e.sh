@@ -54,10 +54,7 @@ xdotool key Return
 sleep 0.5
 import -window "$window" "$build/game-e2e.png" 2>/dev/null || true
 
-# E&xit through the File menu.
-xdotool key --window "$window" alt+f
-sleep 0.3
-xdotool key x
+exit_through_menu "$window"
 status=0
 for _ in $(seq 100); do
     kill -0 "$game" 2>/dev/null || break

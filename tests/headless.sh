@@ -19,3 +19,17 @@ start_xvfb() {
     export DISPLAY=:$(head -n 1 "$2/display")
     for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
 }
+
+# exit_through_menu WINDOW: chooses E&xit in the game's File menu: Alt+F, then x once
+# the menu shows.
+exit_through_menu() {
+    local menu=
+    xdotool windowfocus --sync "$1" key alt+f
+    for _ in $(seq 50); do
+        menu=$(xdotool search --onlyvisible --class sanapeli 2>/dev/null | grep -vx "$1" | head -n 1) || true
+        [ -n "$menu" ] && break
+        sleep 0.1
+    done
+    [ -n "$menu" ] || { echo "FAIL: Alt+F did not open the File menu"; exit 1; }
+    xdotool key x
+}

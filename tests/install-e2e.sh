@@ -97,15 +97,7 @@ done
 no_warning
 
 # File > Exit from the keyboard: Alt+F, wait for the menu to show, then x.
-xdotool windowfocus --sync "$main" key alt+f
-menu=
-for _ in $(seq 50); do
-    menu=$(xdotool search --onlyvisible --class sanapeli 2>/dev/null | grep -vx "$main" | head -n 1)
-    [ -n "$menu" ] && break
-    sleep 0.1
-done
-[ -n "$menu" ] || fail "Alt+F did not open the File menu"
-xdotool key x
+exit_through_menu "$main"
 
 for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$game_pid" 2>/dev/null && fail "the game is still running 10 s after File > Exit"

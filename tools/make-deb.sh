@@ -114,14 +114,7 @@ play() { # folder, whether a warning is expected (yes/no)
     [ -n "$main" ] || fail "no game window within 30 s"
     echo "game window $(xdotool getwindowname "$main") is up, $(ls "$dir"/*.bmp 2>/dev/null | wc -l) pictures in $dir"
     [ -z "$(xdotool search --onlyvisible --name '^Warning$' 2>/dev/null || true)" ] || fail "a warning is showing"
-    xdotool windowfocus --sync "$main" key alt+f
-    for _ in $(seq 50); do
-        menu=$(xdotool search --onlyvisible --class sanapeli 2>/dev/null | grep -vx "$main" | head -n 1) || true
-        [ -n "$menu" ] && break
-        sleep 0.1
-    done
-    [ -n "$menu" ] || fail "Alt+F did not open the File menu"
-    xdotool key x
+    exit_through_menu "$main"
     for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$game_pid" 2>/dev/null && fail "sanapeli still runs 10 s after File > Exit"
     code=0
