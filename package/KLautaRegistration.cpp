@@ -3,27 +3,14 @@
 #include "KLauta.h"
 #include "KelmospCollection.h"
 
-#include <QIcon>
-
 void KLautaRegistration::Register(KelmospCollection &package)
 {
-    package.RegisterComponent(new KLautaRegistration(QStringLiteral("DavoRurazo"), &package));
-}
-
-KLautaRegistration::KLautaRegistration(const QString &page, QObject *parent)
-    : QObject(parent)
-    , FPage(page)
-{
+    package.RegisterComponent(new KLautaRegistration(&package));
 }
 
 QString KLautaRegistration::name() const
 {
     return QStringLiteral("TKLauta");
-}
-
-QString KLautaRegistration::group() const
-{
-    return FPage;
 }
 
 QString KLautaRegistration::toolTip() const
@@ -41,11 +28,6 @@ QString KLautaRegistration::includeFile() const
     return QStringLiteral("KLauta.h");
 }
 
-QIcon KLautaRegistration::icon() const
-{
-    return QIcon(QStringLiteral(":/kelmosp/kelmos-32.png"));
-}
-
 bool KLautaRegistration::isContainer() const
 {
     return true;
@@ -54,16 +36,6 @@ bool KLautaRegistration::isContainer() const
 QWidget *KLautaRegistration::createWidget(QWidget *parent)
 {
     return new TKLauta(parent);
-}
-
-bool KLautaRegistration::isInitialized() const
-{
-    return FInitialized;
-}
-
-void KLautaRegistration::initialize(QDesignerFormEditorInterface *)
-{
-    FInitialized = true;
 }
 
 // The stored properties are listed so that a saved form always writes them, in the order

@@ -1,31 +1,16 @@
 #include "KPalikkaRegistration.h"
 
-// KPalikka.h needs the board complete for its inline LaudanNimi().
-#include "KLauta.h"
 #include "KPalikka.h"
 #include "KelmospCollection.h"
 
-#include <QIcon>
-
 void KPalikkaRegistration::Register(KelmospCollection &package)
 {
-    package.RegisterComponent(new KPalikkaRegistration(QStringLiteral("DavoRurazo"), &package));
-}
-
-KPalikkaRegistration::KPalikkaRegistration(const QString &page, QObject *parent)
-    : QObject(parent)
-    , FPage(page)
-{
+    package.RegisterComponent(new KPalikkaRegistration(&package));
 }
 
 QString KPalikkaRegistration::name() const
 {
     return QStringLiteral("TKPalikka");
-}
-
-QString KPalikkaRegistration::group() const
-{
-    return FPage;
 }
 
 QString KPalikkaRegistration::toolTip() const
@@ -43,11 +28,6 @@ QString KPalikkaRegistration::includeFile() const
     return QStringLiteral("KPalikka.h");
 }
 
-QIcon KPalikkaRegistration::icon() const
-{
-    return QIcon(QStringLiteral(":/kelmosp/kelmos-32.png"));
-}
-
 bool KPalikkaRegistration::isContainer() const
 {
     return false;
@@ -56,16 +36,6 @@ bool KPalikkaRegistration::isContainer() const
 QWidget *KPalikkaRegistration::createWidget(QWidget *parent)
 {
     return new TKPalikka(parent);
-}
-
-bool KPalikkaRegistration::isInitialized() const
-{
-    return FInitialized;
-}
-
-void KPalikkaRegistration::initialize(QDesignerFormEditorInterface *)
-{
-    FInitialized = true;
 }
 
 // Vauhti stays unset: a block accepts a speed only once it has a board.
