@@ -15,6 +15,8 @@
 int main(int argc, char **argv)
 {
     Application app(argc, argv);
+    // The player's settings and imported word lists live under these names.
+    app.setOrganizationName(QStringLiteral("kelmos"));
     app.setApplicationName(QStringLiteral("sanapeli"));
     // Lets the desktop match the window to its menu entry and icon.
     app.setDesktopFileName(QStringLiteral("io.github.kelmos.Kelmos"));

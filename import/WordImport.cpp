@@ -17,6 +17,12 @@ QString WordImport::Report::text() const
     return error;
 }
 
+QString WordImport::Report::summary(int firstLines) const
+{
+    Q_UNUSED(firstLines);
+    return error;
+}
+
 WordImport::GameList WordImport::prepareForGame(const QString &file, const QString &dataDir)
 {
     Q_UNUSED(dataDir);

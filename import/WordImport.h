@@ -30,6 +30,8 @@ struct Report
     int exitCode() const;
     // The whole report, one line per item, in Finnish.
     QString text() const;
+    // Rows kept and left out, then the first lines left out with their reasons, in Finnish.
+    QString summary(int firstLines = 5) const;
 };
 
 // A word database for the game and what reading the list said.
