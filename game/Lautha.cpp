@@ -268,13 +268,14 @@ void TFormTesti::bindAnswerLanguages()
 {
     const std::pair<QAction *, int> items[] = {{Sameasshown1, -1}, {Suomi2, 0}, {Svenska2, 1}, {English2, 2}};
     auto *group = new QActionGroup(this);
-    const int saved = QSettings().value(QLatin1String(AnswerLanguageKey), -1).toInt();
+    bool known = false;
+    const int saved = QSettings().value(QLatin1String(AnswerLanguageKey)).toInt(&known);
     for (const auto &[action, kieli] : items) {
         group->addAction(action);
         connect(action, &QAction::triggered, this,
                 [this, action = action, kieli = kieli] { guarded([&] { chooseAnswerLanguage(action, kieli); }); });
         // Restored before the first reset, so the first blocks already carry answers.
-        if (kieli == saved) {
+        if (known && kieli == saved) {
             action->setChecked(true);
             KLauta1->SetVastausKieli(kieli);
         }

@@ -403,11 +403,13 @@ private slots:
         F->Sameasshown1->trigger();
         QCOMPARE(QSettings().value("answerLanguage").toInt(), -1);
         // A value no item has is the game as it always was.
-        QSettings().setValue("answerLanguage", 7);
-        cleanup();
-        F = std::make_unique<TFormTesti>();
-        QVERIFY(F->Sameasshown1->isChecked());
-        QCOMPARE(F->KLauta1->VastausKieli(), -1);
+        for (const QVariant &stored : {QVariant(7), QVariant("suomi")}) {
+            QSettings().setValue("answerLanguage", stored);
+            cleanup();
+            F = std::make_unique<TFormTesti>();
+            QVERIFY(F->Sameasshown1->isChecked() && !F->Suomi2->isChecked());
+            QCOMPARE(F->KLauta1->VastausKieli(), -1);
+        }
     }
 };
 
