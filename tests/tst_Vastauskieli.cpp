@@ -249,11 +249,13 @@ private slots:
     void ownWordMarked()
     {
         const QSize plain = block(6)->size();
+        const QImage plainLook = block(6)->grab().toImage();
         QVERIFY(!block(6)->font().underline());
         F->Svenska2->trigger();
         for (int i = 0; i < TFormTesti::BlockCount; ++i)
             QCOMPARE(block(i)->font().underline(), i == 6);
         QCOMPARE(block(6)->size(), plain);
+        QVERIFY(block(6)->grab().toImage() != plainLook);
         QCOMPARE(block(6)->x(), -plain.width());
         F->English2->trigger();
         QVERIFY(!block(6)->font().underline());
