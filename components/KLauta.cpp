@@ -98,6 +98,21 @@ void TKLauta::Seuraava()
     FTaulu->next();
 }
 
+void TKLauta::SetVastausKieli(int V)
+{
+    FVastausKieli = V;
+}
+
+QString TKLauta::OtaVastaus()
+{
+    if (FVastausKieli < 0)
+        return OtaSolu();
+    // A word list without the answer's column still plays: its blocks take their shown words.
+    if (FVastausKieli >= FTaulu->fieldCount())
+        return QString();
+    return FTaulu->field(FVastausKieli);
+}
+
 int TKLauta::Roskis()
 {
     return ++FRoskis;

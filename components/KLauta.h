@@ -50,6 +50,12 @@ public:
     virtual void Ensimmaiseen();
     virtual QString OtaSolu();
     virtual void Seuraava();
+    // The column a block's answer is read from; not published, so no stored form holds it.
+    // Below 0 the shown word is the answer.
+    int VastausKieli() const { return FVastausKieli; }
+    void SetVastausKieli(int V);
+    // The cell at VastausKieli of the current row; "" where the table has no such column.
+    QString OtaVastaus();
 
     int Roskis();
     void NollaaRoskis();
@@ -76,6 +82,7 @@ private:
     QString FTaulunNimi;
     bool FTauluAuki = false;
     int FKieliNro = 0;
+    int FVastausKieli = -1;
     PaintBox *FPaintBox = nullptr;
     Kelmos::TAlign FPBTasaus = Kelmos::alNone;
     QStringList FKuvaLista;

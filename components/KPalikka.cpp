@@ -102,8 +102,27 @@ void TKPalikka::Seuraava(TKLauta *Board)
     if (Board->Lopussa())
         Board->Ensimmaiseen();
     setCaption(Board->OtaSolu());
+    // The answer comes from the word's own row, read before the cursor moves on.
+    const bool answers = Board->VastausKieli() >= 0;
+    FVastaus = answers ? Board->OtaVastaus() : QString();
+    MerkitseOmaVastaus(answers && FVastaus.isEmpty());
     Board->Seuraava();
     move(1 - width(), y());
+}
+
+QString TKPalikka::Vastaus() const
+{
+    return FVastaus.isEmpty() ? caption() : FVastaus;
+}
+
+void TKPalikka::MerkitseOmaVastaus(bool On)
+{
+    // An underline leaves the block's size as it is.
+    if (font().underline() == On)
+        return;
+    QFont f = font();
+    f.setUnderline(On);
+    setFont(f);
 }
 
 void TKPalikka::VaihdetaankoVari()
@@ -149,6 +168,7 @@ void TKPalikka::KelmosTimer()
         return;
     FBoard->Roskis();
     VaihdaVari(0);
+    emit Hutiin(caption(), Vastaus());
     try {
         Seuraava(FBoard);
     } catch (...) {

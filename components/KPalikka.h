@@ -43,17 +43,28 @@ public:
 
     // Takes the next word from the given board and parks at the left edge.
     void Seuraava(TKLauta *Board);
+    // The word that hits this block: the answer taken with its word, or the word itself
+    // when the board gave no answer of its own (an empty cell, or answers in the shown
+    // language). An underlined word is its own answer while the board asks for answers.
+    QString Vastaus() const;
     void VaihdetaankoVari();
     void VaihdaVari(int Number);
     void KelmosTimer();
 
     static TColor colorOf(int number);
 
+signals:
+    // At a miss, before the block takes its next word: the word shown and its answer.
+    void Hutiin(const QString &Sana, const QString &Vastaus);
+
 private:
+    void MerkitseOmaVastaus(bool On);
+
     Timer *FTimer = nullptr;
     bool FTimerOn = false;
     int FTickInterval = 0;
     int FSpeed = 0;
     QPointer<TKLauta> FBoard;
     QString FBoardName;
+    QString FVastaus;
 };

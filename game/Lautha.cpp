@@ -11,6 +11,7 @@
 
 #include <QActionGroup>
 #include <QMenuBar>
+#include <QSettings>
 
 TFormTesti *FormTesti = nullptr;
 
@@ -18,6 +19,9 @@ namespace {
 const char *const GameOverText = "hazaa, eli HighScore ei vielä PELITÄ !! :)";
 const char *const HighScoreText = "HighScore ei pelitä tässä versiossa";
 const char *const QuitWord = "quit";
+const char *const AnswerLanguageKey = "answerLanguage";
+const char *const MissedAnswersText = "Viimeksi ohi päässeet sanat ja niiden vastaukset:";
+const char *const NoMissedAnswersText = "Yksikään sana ei ole vielä päässyt ohi, kun vastauskieli on ollut valittuna.";
 constexpr int ClientWidth = 946;
 constexpr int ClientHeight = 629;
 } // namespace
@@ -65,6 +69,7 @@ TFormTesti::TFormTesti(QWidget *parent)
     // In a main window Qt's default-button rule does not reach Button1: Enter clicks it here.
     connect(Edit1, &QLineEdit::returnPressed, Button1, &QPushButton::click);
     Edit1->setFocus();
+    bindAnswerLanguages();
 
     guarded([this] { FormCreate(); });
 }
@@ -85,7 +90,8 @@ QString TFormTesti::PalikanSana(int i) const
 {
     if (i >= FPalikkaMaara)
         return QString::fromLatin1(QuitWord);
-    return AnnaPalikka(i)->caption();
+    // The word that hits the block: its caption unless an answer language is chosen.
+    return AnnaPalikka(i)->Vastaus();
 }
 
 void TFormTesti::FormCreate()
@@ -105,6 +111,7 @@ void TFormTesti::Button1Click()
     // Every block can be hit, also one whose word is "quit".
     for (int i = 0; i < FPalikkaMaara; ++i) {
         if (sameTextAscii(typed, PalikanSana(i))) {
+            Edit1->setPlaceholderText(QString());
             LisaaPisteet(i);
             Osuma(i);
             break;
@@ -255,4 +262,56 @@ void TFormTesti::Index1Click()
 {
     Help::setHelpFile(QStringLiteral("kelmos.HLP"));
     Help::showTopic(QStringLiteral("Kelmoksen_sisallysluettelo"));
+}
+
+void TFormTesti::bindAnswerLanguages()
+{
+    const std::pair<QAction *, int> items[] = {{Sameasshown1, -1}, {Suomi2, 0}, {Svenska2, 1}, {English2, 2}};
+    auto *group = new QActionGroup(this);
+    bool known = false;
+    const int saved = QSettings().value(QLatin1String(AnswerLanguageKey)).toInt(&known);
+    for (const auto &[action, kieli] : items) {
+        group->addAction(action);
+        connect(action, &QAction::triggered, this,
+                [this, action = action, kieli = kieli] { guarded([&] { chooseAnswerLanguage(action, kieli); }); });
+        // Restored before the first reset, so the first blocks already carry answers.
+        if (known && kieli == saved) {
+            action->setChecked(true);
+            KLauta1->SetVastausKieli(kieli);
+        }
+    }
+    bind(Missedanswers1, &TFormTesti::Missedanswers1Click);
+    for (int i = 0; i < BlockCount; ++i)
+        connect(AnnaPalikka(i), &TKPalikka::Hutiin, this, &TFormTesti::PalikkaHutiin);
+}
+
+void TFormTesti::chooseAnswerLanguage(QAction *chosen, int kieli)
+{
+    // As a language choice: the ten new blocks all carry answers of the new kind.
+    chosen->setChecked(true);
+    PysaytaPalikat();
+    KLauta1->SetVastausKieli(kieli);
+    QSettings().setValue(QLatin1String(AnswerLanguageKey), kieli);
+    NollaaPeli();
+}
+
+void TFormTesti::PalikkaHutiin(const QString &sana, const QString &vastaus)
+{
+    if (KLauta1->VastausKieli() < 0)
+        return;
+    // The learner sees the answer that got away until the next hit or miss.
+    const QString pair = sana + QString::fromUtf8(" → ") + vastaus;
+    Edit1->setPlaceholderText(pair);
+    FHudit.append(pair);
+    while (FHudit.size() > KeptMissedAnswers)
+        FHudit.removeFirst();
+}
+
+void TFormTesti::Missedanswers1Click()
+{
+    if (FHudit.isEmpty()) {
+        ShowInformation(QString::fromUtf8(NoMissedAnswersText));
+        return;
+    }
+    ShowInformation(QString::fromUtf8(MissedAnswersText) + QLatin1String("\n\n") + FHudit.join(QLatin1Char('\n')));
 }

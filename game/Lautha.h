@@ -40,6 +40,11 @@ public:
     void Game1Click();
     void Index1Click();
 
+    // Answers in another language than the words shown.
+    static constexpr int KeptMissedAnswers = 20;
+    void Missedanswers1Click();
+    QStringList missedAnswers() const { return FHudit; }
+
     int pisteet() const { return FPisteet; }
     int pisteRaja() const { return FPisteRaja; }
     int maksimiVauhti() const { return FMaksimiVauhti; }
@@ -55,11 +60,15 @@ private:
     void chooseLevel(QAction *chosen, int cap);
     void chooseLanguage(QAction *chosen, int kieli);
     void bind(QAction *action, void (TFormTesti::*handler)());
+    void bindAnswerLanguages();
+    void chooseAnswerLanguage(QAction *chosen, int kieli);
+    void PalikkaHutiin(const QString &sana, const QString &vastaus);
 
     int FPalikkaMaara = 0;
     int FMaksimiVauhti = 0;
     int FPisteRaja = 0;
     int FPisteet = 0;
+    QStringList FHudit;
 };
 
 extern TFormTesti *FormTesti;

@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Plays sanapeli with Swedish answers to Finnish words on a headless X server with the
+# Finnish keymap: the answer language chosen through the menu with the keyboard, the
+# Swedish word typed with ä, ö and å, and the score compared with the same word played
+# in Swedish the usual way. Keeps a screenshot in the build folder.
+# Usage: answer-e2e.sh BUILD_DIR
+set -euo pipefail
+build=$1
+for tool in Xvfb xdotool xdpyinfo import convert setxkbmap python3; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
+done
+
+work=$(mktemp -d)
+. "$(dirname "${BASH_SOURCE[0]}")/headless.sh"
+xvfb_pid=
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do stop "$p"; done
+    stop "$xvfb_pid"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; cat "$work/game.log" 2>/dev/null || true; exit 1; }
+
+# Every row the same pair, so whichever block comes in carries it.
+mkdir -p "$work/game" "$work/play" "$work/config"
+cp "$build/bin/sanapeli" "$work/game/"
+python3 - "$work/game/kelmos.mdb" <<'EOF'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute('CREATE TABLE kelmos (suomi TEXT, svenska TEXT, english TEXT)')
+db.executemany('INSERT INTO kelmos VALUES (?, ?, ?)', [('katkarapuleipä', 'räksmörgås', 'shrimp sandwich')] * 20)
+db.commit()
+EOF
+cp "$(ls "$build"/bin/*.bmp | head -n 1)" "$work/play/eka.bmp"
+cp "$(ls "$build"/bin/*.bmp | tail -n 1)" "$work/play/toka.bmp"
+
+start_xvfb 1280x1024 "$work"
+setxkbmap -layout fi || fail "setxkbmap could not load the Finnish keymap"
+
+# The player's settings start empty and are looked at after the game.
+(cd "$work/play" && XDG_CONFIG_HOME="$work/config" exec "$work/game/sanapeli") >"$work/game.log" 2>&1 &
+game=$!
+pids+=($game)
+
+window=""
+for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name '^FormTesti$' 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || fail "no game window"
+
+popups() { xdotool search --onlyvisible --class sanapeli 2>/dev/null | grep -vxc "$window" || true; }
+
+# menu KEY...: Alt+O, then each access letter once the menu it belongs to has opened.
+menu() {
+    local shown=0 count
+    xdotool windowfocus --sync "$window" key alt+o
+    for key in "$@"; do
+        for _ in $(seq 50); do
+            count=$(popups)
+            [ "$count" -gt "$shown" ] && break
+            sleep 0.1
+        done
+        [ "$count" -gt "$shown" ] || fail "the menu did not open before '$key'"
+        shown=$count
+        xdotool key "$key"
+    done
+    for _ in $(seq 50); do [ "$(popups)" -eq 0 ] && return 0; sleep 0.1; done
+    fail "the menu stayed open after $*"
+}
+
+# The score label, cut out of a picture of the window: the menu bar sits above the
+# 629 pixels of the layout, the label at 400, 457 + 80 in it.
+score_shot() {
+    local height
+    height=$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^HEIGHT=//p')
+    import -window "$window" "$work/window.png"
+    convert "$work/window.png" -crop "247x78+400+$((height - 629 + 537))" +repage rgb:- | md5sum
+}
+
+swedish_answer() {
+    xdotool key --delay 60 r adiaeresis k s m odiaeresis r g aring s Return
+    sleep 0.5
+}
+
+# The usual game with the Swedish words shown: the word's score as the game gives it.
+menu l v
+zero=$(score_shot)
+xdotool key F2
+sleep 2
+swedish_answer
+usual=$(score_shot)
+[ "$usual" != "$zero" ] || fail "räksmörgås typed through the fi keymap did not score in the usual game"
+
+# Finnish words shown, Swedish answers.
+menu l s
+menu a v
+[ "$(score_shot)" = "$zero" ] || fail "the language choices did not reset the score"
+xdotool key F2
+sleep 2
+xdotool type --delay 60 katkarapuleipä
+xdotool key Return
+sleep 0.5
+[ "$(score_shot)" = "$zero" ] || fail "the shown Finnish word scored although the answer is Swedish"
+swedish_answer
+[ "$(score_shot)" = "$usual" ] || fail "the Swedish answer did not score as the same word does in the usual game"
+cp "$work/window.png" "$build/answer-e2e.png"
+
+exit_through_menu "$window"
+for _ in $(seq 100); do
+    kill -0 "$game" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$game" 2>/dev/null && fail "the game did not end through the menu"
+status=0
+wait "$game" || status=$?
+[ "$status" -eq 0 ] || fail "exit code $status"
+grep -qx 'answerLanguage=1' "$work/config/kelmos/sanapeli.conf" 2>/dev/null ||
+    fail "the answer language was not remembered: $(cat "$work/config/kelmos/sanapeli.conf" 2>&1)"
+echo "PASS: Swedish answers to Finnish words through the menu and the fi keymap (screenshot $build/answer-e2e.png)"
