@@ -8,6 +8,7 @@
 #include "Random.h"
 #include "TextCompare.h"
 #include "Timer.h"
+#include "WindowPlace.h"
 
 #include <QActionGroup>
 #include <QMenuBar>
@@ -20,6 +21,7 @@ const char *const HighScoreText = "HighScore ei pelitä tässä versiossa";
 const char *const QuitWord = "quit";
 constexpr int ClientWidth = 946;
 constexpr int ClientHeight = 629;
+constexpr QPoint StoredPosition(219, 422);
 } // namespace
 
 TFormTesti::TFormTesti(QWidget *parent)
@@ -35,6 +37,7 @@ TFormTesti::TFormTesti(QWidget *parent)
     }
     // The client area below the menu bar is what the layout fixes.
     resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+    WindowPlace::place(this, StoredPosition);
 
     Timer1 = new Timer(this);
     Timer1->setInterval(TickInterval);
