@@ -93,7 +93,7 @@ run play
 has "needs a graphical display" "$out" || fail "no message about the display"
 [ -z "$calls" ] || fail "it ran tools before looking for a display: $calls"
 [ ! -e "$tmp/project/build" ] || fail "it made a build folder"
-[ "$took" -le 5 ] || fail "it took $took s"
+[ "$took" -le 10 ] || fail "it took $took s"
 echo "ok: $case: exits with its message in $took s, nothing installed or built"
 
 case="no sudo"

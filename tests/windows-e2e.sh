@@ -142,6 +142,17 @@ start_game
 moved_in "$main" game 219 422 1024 768
 open_about
 moved_in "$about" about 319 206 1024 768
+# No room beside the game window: the help window goes where it leaves the input line free.
+IFS='x+' read -r line_w line_h line_x line_y <<<"$(input_line)"
+xdotool windowfocus --sync "$main" key F1
+help=$(visible 'ohje') || fail "F1 did not open the help window"
+geometry "$help"
+if [ "$X" -lt $((line_x + line_w)) ] && [ "$line_x" -lt $((X + WIDTH)) ] &&
+    [ "$Y" -lt $((line_y + line_h)) ] && [ "$line_y" -lt $((Y + HEIGHT)) ]; then
+    fail "the help window ($X,$Y ${WIDTH}x$HEIGHT) covers the input line ($line_w x $line_h at $line_x,$line_y)"
+fi
+echo "help window at $X,$Y, clear of the input line at $line_x,$line_y"
+xdotool windowfocus --sync "$help" key Escape
 quit_game
 
 echo "PASS: windows at their stored positions on 1920x1200, moved in on 1024x768; Escape closes the help window"
