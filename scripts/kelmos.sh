@@ -27,7 +27,10 @@ packages_test=(designer-qt6 xvfb xauth xdotool x11-utils x11-apps imagemagick li
 step() {
     local message=$1 start=$SECONDS code=0
     shift
-    mkdir -p "$(dirname "$log")"
+    if [ -z "${log_started:-}" ]; then
+        mkdir -p "$(dirname "$log")" && : >"$log"
+        log_started=yes
+    fi
     printf '%s… ' "$message"
     step_note=
     echo "== $message: $*" >>"$log"
@@ -93,7 +96,7 @@ ctest_run() {
 }
 
 check_words() {
-    "$1/tools/check-words" -q "$root/data/words.tsv"
+    "$1/tools/check-words" -q "$root/data/words.tsv" || return
     step_note=$(tail -n 1 "$log")
 }
 

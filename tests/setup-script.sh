@@ -139,6 +139,16 @@ has "apt-get" "$calls" && fail "it called apt-get although nothing is missing: $
 has "sanapeli started" "$out" || fail "the game did not start"
 echo "ok: $case: builds and starts without installing"
 
+case="test, the word check fails"
+mkdir -p "$tmp/elsewhere/shared/tools"
+printf '#!/bin/sh\necho "kissa: spelling problem"\necho "1 rows, 1 spelling problems"\nexit 1\n' >"$tmp/elsewhere/shared/tools/check-words"
+chmod +x "$tmp/elsewhere/shared/tools/check-words"
+run test FAKE_INSTALLED=yes KELMOS_SHARED="$tmp/elsewhere/shared"
+[ "$code" -eq 1 ] || fail "exit code $code, not the word checker's 1"
+has "checking the word list… failed after" "$out" && has "kissa: spelling problem" "$out" || fail "no failure line with the checker's report"
+grep -q "^cmake" <<<"$calls" && fail "it built after a failed word check"
+echo "ok: $case: stops with the checker's report"
+
 case="test, skips named"
 run test FAKE_INSTALLED=yes KELMOS_SHARED=
 [ "$code" -eq 0 ] || fail "exit code $code"
