@@ -5,6 +5,9 @@
 
 #include <initializer_list>
 
+// The sans face of both windows' forms; menus, boxes and the help window take it too.
+inline const char *const WindowFace = "Liberation Sans";
+
 // Qt Designer stores font sizes in points, the layouts give character heights in pixels:
 // each entry sets one widget's font (nullptr: the window's own) to its pixel height.
 struct PixelHeight

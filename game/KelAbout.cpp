@@ -2,6 +2,11 @@
 
 #include "FormFonts.h"
 #include "Guard.h"
+#include "WindowPlace.h"
+
+namespace {
+constexpr QPoint StoredPosition(319, 206);
+} // namespace
 
 TFormAboutKelmos *FormAboutKelmos = nullptr;
 
@@ -13,6 +18,7 @@ TFormAboutKelmos::TFormAboutKelmos(QWidget *parent)
     // Labels of this window fit their text in whatever font stands in.
     for (QLabel *label : {Label1, Label2, Label3})
         label->adjustSize();
+    WindowPlace::place(this, StoredPosition);
     // Closing it never ends the program; only the main window does.
     setAttribute(Qt::WA_QuitOnClose, false);
     connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });

@@ -8,6 +8,7 @@
 #include "Random.h"
 #include "TextCompare.h"
 #include "Timer.h"
+#include "WindowPlace.h"
 
 #include <QActionGroup>
 #include <QMenuBar>
@@ -24,6 +25,7 @@ const char *const MissedAnswersText = "Viimeksi ohi päässeet sanat ja niiden v
 const char *const NoMissedAnswersText = "Yksikään sana ei ole vielä päässyt ohi, kun vastauskieli on ollut valittuna.";
 constexpr int ClientWidth = 946;
 constexpr int ClientHeight = 629;
+constexpr QPoint StoredPosition(219, 422);
 } // namespace
 
 TFormTesti::TFormTesti(QWidget *parent)
@@ -39,6 +41,7 @@ TFormTesti::TFormTesti(QWidget *parent)
     }
     // The client area below the menu bar is what the layout fixes.
     resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+    WindowPlace::place(this, StoredPosition);
 
     Timer1 = new Timer(this);
     Timer1->setInterval(TickInterval);

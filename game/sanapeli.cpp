@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "Dialogs.h"
+#include "FormFonts.h"
 #include "Help.h"
 #include "KelAbout.h"
 #include "KelmosError.h"
@@ -24,6 +25,10 @@ int main(int argc, char **argv)
     for (const char *size : {"32", "64", "128"})
         icon.addFile(QStringLiteral(":/kelmos/kelmos-%1.png").arg(QLatin1String(size)));
     app.setWindowIcon(icon);
+    // A system without a default sans face would give menus and boxes a monospaced one.
+    QFont font = QApplication::font();
+    font.setFamilies({QString::fromLatin1(WindowFace)});
+    QApplication::setFont(font);
 
     try {
         Help::setHelpFile(QStringLiteral("Kelmos.hlp"));

@@ -1,8 +1,12 @@
 #include "Help.h"
 
-#include <QCoreApplication>
+#include "WindowPlace.h"
+
+#include <QApplication>
 #include <QDir>
 #include <QPointer>
+#include <QScreen>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -24,6 +28,23 @@ QString locate(const QString &name)
             return dir.filePath(entry);
     }
     return QString();
+}
+
+// Beside the window that asked for help, leaving its focused control (the input line) in
+// sight; when the viewer closes, that window gets the keyboard back.
+void besideOwner(QTextBrowser *viewer, QWidget *owner)
+{
+    if (!owner)
+        return;
+    QObject::connect(viewer, &QObject::destroyed, owner, [owner] { owner->activateWindow(); });
+    QScreen *screen = owner->screen();
+    if (!WindowPlace::canPlace() || !screen)
+        return;
+    QRect keepClear;
+    if (QWidget *focused = owner->focusWidget())
+        keepClear = QRect(focused->mapToGlobal(QPoint(0, 0)), focused->size());
+    viewer->move(WindowPlace::beside(owner->frameGeometry(), viewer->frameGeometry().size(),
+                                     screen->availableGeometry(), keepClear));
 }
 
 } // namespace
@@ -50,6 +71,9 @@ bool Help::showTopic(const QString &topic)
         viewer->setAttribute(Qt::WA_QuitOnClose, false);
         viewer->setOpenExternalLinks(false);
         viewer->resize(640, 560);
+        auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), viewer);
+        QObject::connect(escape, &QShortcut::activated, viewer, &QWidget::close);
+        besideOwner(viewer, QApplication::activeWindow());
     }
     QUrl url = QUrl::fromLocalFile(path);
     url.setFragment(topic);

@@ -17,8 +17,6 @@ for tool in Xvfb xdotool xwd convert; do
 done
 [ -x "$designer" ] || { echo "SKIP: $designer is missing"; exit 77; }
 
-fail() { echo "FAIL: $*"; exit 1; }
-[ -f "$plugin" ] || fail "the plug-in $plugin is not built"
 
 tmp=$(mktemp -d)
 xvfb_pid=
@@ -30,6 +28,8 @@ cleanup() {
     rm -rf "$tmp"
 }
 trap cleanup EXIT
+keep_on_failure "$build" designer-e2e "$tmp/designer.err" "$tmp/designer.out"
+[ -f "$plugin" ] || fail "the plug-in $plugin is not built"
 
 start_xvfb 1600x1200 "$tmp"
 

@@ -19,6 +19,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+keep_on_failure "$build" game-e2e "$work/game.log"
 
 # Every row the same word, so whichever block comes in shows it.
 mkdir -p "$work/game" "$work/play"
@@ -40,9 +41,9 @@ for _ in $(seq 100); do
     [ -n "$window" ] && break
     sleep 0.1
 done
-[ -n "$window" ] || { echo "FAIL: no game window"; cat "$work/game.log"; exit 1; }
+[ -n "$window" ] || fail "no game window: $(tail -n 20 "$work/game.log")"
 if xdotool search --onlyvisible --name '^Warning$' >/dev/null 2>&1; then
-    echo "FAIL: a warning box opened at start"; exit 1
+    fail "a warning box opened at start"
 fi
 
 xdotool windowfocus --sync "$window"
@@ -61,8 +62,8 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 if kill -0 "$game" 2>/dev/null; then
-    echo "FAIL: the game did not end through the menu"; exit 1
+    fail "the game did not end through the menu"
 fi
 wait "$game" || status=$?
-[ "$status" -eq 0 ] || { echo "FAIL: exit code $status"; cat "$work/game.log"; exit 1; }
+[ "$status" -eq 0 ] || fail "exit code $status: $(tail -n 20 "$work/game.log")"
 echo "PASS: played a word and left through the menu (screenshot $build/game-e2e.png)"

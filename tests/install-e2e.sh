@@ -13,8 +13,6 @@ for tool in Xvfb xdotool desktop-file-validate appstreamcli; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
 done
 
-fail() { echo "FAIL: $*"; exit 1; }
-
 tmp=$(mktemp -d)
 root=$tmp/root
 xvfb_pid=
@@ -26,6 +24,7 @@ cleanup() {
     rm -rf "$tmp"
 }
 trap cleanup EXIT
+keep_on_failure "$build" install-e2e "$tmp/game.out" "$tmp/install.log"
 
 DESTDIR=$root cmake --install "$build" --prefix /usr >"$tmp/install.log" 2>&1 ||
     fail "cmake --install failed: $(tail -n 20 "$tmp/install.log")"

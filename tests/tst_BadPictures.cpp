@@ -102,7 +102,7 @@ private slots:
         const QString root = qEnvironmentVariable("KELMOS_TESTDATA");
         const QDir suite(root + "/bmpsuite");
         if (root.isEmpty() || !suite.exists())
-            QSKIP("KELMOS_TESTDATA holds no bmpsuite");
+            QSKIP("no bmpsuite pictures: the shared test data is not beside the project (KELMOS_SHARED)");
         const struct { const char *folder; Outcome outcome; } parts[] = {
             {"g", Loads}, {"q", LoadsOrWarns}, {"b", LoadsOrWarns}};
         int rows = 0;

@@ -12,11 +12,14 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # What an ordinary login gets (ENV_PATH in /etc/login.defs): games live in /usr/games.
 user_path=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# stop, start_xvfb, exit_through_menu and fail.
+. "$(dirname "${BASH_SOURCE[0]}")/../tests/headless.sh"
 [ "$(id -u)" -eq 0 ] || fail "run as root: the script installs and removes the package"
 for tool in Xvfb xdotool setpriv; do command -v "$tool" >/dev/null || fail "$tool is missing"; done
 if ! command -v lintian >/dev/null; then
     echo "== Installing lintian"
+    # A fresh machine may have no package lists yet.
+    DEBIAN_FRONTEND=noninteractive apt-get update -qq >/dev/null
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends lintian >/dev/null
 fi
 if dpkg-query -W -f='${Status}' kelmos 2>/dev/null | grep -q 'ok installed'; then
@@ -27,7 +30,6 @@ tmp=$(mktemp -d)
 xvfb_pid=
 game_pid=
 installed=
-. "$(dirname "${BASH_SOURCE[0]}")/../tests/headless.sh"
 cleanup() {
     stop "$game_pid"
     stop "$xvfb_pid"
@@ -143,8 +145,11 @@ check_gone() {
         fi
     done <"$tmp/files"
     [ "$left" -eq 0 ] || fail "$left path(s) left behind"
-    ls -d /usr/lib/kelmos /usr/share/kelmos /usr/share/doc/kelmos /usr/games/sanapeli \
-        /usr/share/applications/io.github.kelmos.Kelmos.desktop 2>&1 || true
+    for path in /usr/lib/kelmos /usr/share/kelmos /usr/share/doc/kelmos /usr/games/sanapeli \
+        /usr/share/applications/io.github.kelmos.Kelmos.desktop; do
+        if [ -e "$path" ] || [ -L "$path" ]; then fail "removed: $path is still there"; fi
+        echo "removed: $path is gone ✓"
+    done
     echo "nothing of the package is left (folders other packages own too stay)"
 }
 

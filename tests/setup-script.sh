@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# The set-up script scripts/kelmos.sh in a scratch copy of the project, with stand-ins for
+# apt-get, sudo, dpkg-query, id and cmake first on PATH that record their calls: the play
+# command without a display stops at once; a user without sudo is given the install line;
+# installs are quiet, through sudo with DEBIAN_FRONTEND kept; play builds the game alone.
+#   setup-script.sh <source folder>
+set -uo pipefail
+
+src=$(cd "$1" && pwd)
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $case: $*"; [ -f "$tmp/out" ] && sed 's/^/    /' "$tmp/out"; exit 1; }
+
+fake=$tmp/fake
+mkdir -p "$fake"
+cat >"$fake/apt-get" <<'TOOL'
+#!/bin/sh
+echo "apt-get(DEBIAN_FRONTEND=${DEBIAN_FRONTEND:-}) $*" >>"$CALLS"
+case " $* " in *" -s "*) printf 'Inst one\nInst two\nInst three\n'; exit 0 ;; esac
+for i in 1 2 3 4 5 6 7 8 9 10 11 12; do echo "Unpacking package$i ..."; done
+[ "$1" = install ] && [ "${FAKE_APT_FAILS:-}" = yes ] && { echo "E: Sub-process /usr/bin/dpkg returned an error code (1)"; exit 100; }
+exit 0
+TOOL
+cat >"$fake/sudo" <<'TOOL'
+#!/bin/sh
+echo "sudo $*" >>"$CALLS"
+[ "$1" = -v ] && exit "${FAKE_SUDO_V:-0}"
+exec "$@"
+TOOL
+cat >"$fake/dpkg-query" <<'TOOL'
+#!/bin/sh
+[ "${FAKE_INSTALLED:-}" = yes ] && { printf 'install ok installed'; exit 0; }
+echo "dpkg-query: no packages found matching $4" >&2
+exit 1
+TOOL
+cat >"$fake/id" <<'TOOL'
+#!/bin/sh
+[ "$1" = -u ] && { echo "$FAKE_UID"; exit 0; }
+exec /usr/bin/id "$@"
+TOOL
+cat >"$fake/cmake" <<'TOOL'
+#!/bin/sh
+echo "cmake $*" >>"$CALLS"
+case "$1" in
+    --build) mkdir -p "$2/bin" && printf '#!/bin/sh\necho "sanapeli started in $PWD"\n' >"$2/bin/sanapeli" &&
+        chmod +x "$2/bin/sanapeli" ;;
+    *) while [ $# -gt 0 ]; do [ "$1" = -B ] && mkdir -p "$2" && touch "$2/CMakeCache.txt"; shift; done ;;
+esac
+TOOL
+# Two tests: one skipped whole (exit code 77), one with two QtTest cases skipped.
+cat >"$fake/ctest" <<'TOOL'
+#!/bin/sh
+echo "ctest $*" >>"$CALLS"
+while [ $# -gt 0 ]; do [ "$1" = --output-junit ] && junit=$2; shift; done
+cat >"$junit" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<testsuite tests="2" skipped="1">
+  <testcase name="game-e2e" status="notrun"><skipped message="SKIP_RETURN_CODE=77"/>
+    <system-out>SKIP: Xvfb is missing
+</system-out></testcase>
+  <testcase name="tst_BadPictures" status="run"><system-out>PASS   : tst_BadPictures::initTestCase()
+SKIP   : tst_BadPictures::bmpsuite(g/pal1.bmp) no bmpsuite pictures
+   Loc: [tst_BadPictures.cpp(105)]
+SKIP   : tst_BadPictures::bmpsuite(g/pal4.bmp) no bmpsuite pictures
+</system-out></testcase>
+</testsuite>
+XML
+echo "100% tests passed, 0 tests failed out of 2"
+TOOL
+chmod +x "$fake"/*
+
+# run COMMAND ENV...: the command in a fresh copy of the project; sets out, code, calls, took.
+run() {
+    local action=$1
+    shift
+    rm -rf "$tmp/project" && mkdir -p "$tmp/project/scripts"
+    cp "$src/scripts/kelmos.sh" "$src/scripts/skipped-checks.py" "$tmp/project/scripts/"
+    : >"$tmp/calls"
+    local start=$SECONDS
+    code=0
+    env -u DISPLAY -u WAYLAND_DISPLAY PATH="$fake:$PATH" CALLS="$tmp/calls" FAKE_UID=1000 "$@" \
+        timeout 60 bash "$tmp/project/scripts/kelmos.sh" "$action" >"$tmp/out" 2>&1 </dev/null || code=$?
+    took=$((SECONDS - start))
+    out=$(cat "$tmp/out")
+    calls=$(cat "$tmp/calls")
+}
+has() { grep -qF -- "$1" <<<"$2"; }
+build_packages="cmake g++ make qt6-base-dev"
+
+case="no display"
+run play
+[ "$code" -eq 1 ] || fail "exit code $code, not 1"
+has "needs a graphical display" "$out" || fail "no message about the display"
+[ -z "$calls" ] || fail "it ran tools before looking for a display: $calls"
+[ ! -e "$tmp/project/build" ] || fail "it made a build folder"
+[ "$took" -le 10 ] || fail "it took $took s"
+echo "ok: $case: exits with its message in $took s, nothing installed or built"
+
+case="no sudo"
+run play DISPLAY=:99 FAKE_SUDO_V=1
+[ "$code" -eq 1 ] || fail "exit code $code, not 1"
+has "apt-get update && apt-get install -y --no-install-recommends $build_packages" "$out" ||
+    fail "no apt-get install line to run as root"
+has "apt-get" "$calls" && fail "it called apt-get: $calls"
+[ ! -e "$tmp/project/build" ] || fail "it made a build folder"
+echo "ok: $case: prints the install line for root and stops"
+
+case="through sudo"
+run play DISPLAY=:99
+[ "$code" -eq 0 ] || fail "exit code $code"
+has "sudo env DEBIAN_FRONTEND=noninteractive apt-get update" "$calls" || fail "no apt-get update through sudo env: $calls"
+has "sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $build_packages" "$calls" ||
+    fail "no apt-get install through sudo env: $calls"
+has "Unpacking" "$out" && fail "the package tools' output reached the terminal"
+grep -q "Unpacking" "$tmp/project/build/setup.log" || fail "the package tools' output is not in build/setup.log"
+for line in "updating the package lists… done in" "installing 3 packages… done in" "building the game… done in" \
+    "sanapeli started in $tmp/project/build/bin"; do
+    has "$line" "$out" || fail "no line \"$line\""
+done
+[ "$(wc -l <"$tmp/out")" -le 6 ] || fail "more than one line per step"
+has "-DKELMOS_BUILD_TESTS=OFF" "$calls" || fail "the first build configures the tests: $calls"
+has "--target sanapeli kelmos_data kelmos_help" "$calls" || fail "it builds more than the game: $calls"
+echo "ok: $case: quiet install through sudo env, one line a step, the game alone built and started"
+
+case="root, the install fails"
+run play DISPLAY=:99 FAKE_UID=0 FAKE_APT_FAILS=yes
+[ "$code" -eq 100 ] || fail "exit code $code, not apt-get's 100"
+has "sudo" "$calls" && fail "root went through sudo: $calls"
+has "apt-get(DEBIAN_FRONTEND=noninteractive) install -y" "$calls" || fail "no noninteractive apt-get install: $calls"
+has "installing 3 packages… failed after" "$out" || fail "no failure line"
+has "returned an error code (1)" "$out" || fail "the end of the log is not shown"
+grep -q "^cmake" <<<"$calls" && fail "it built after a failed install"
+echo "ok: $case: stops with the end of the log"
+
+case="all installed, Wayland"
+run play WAYLAND_DISPLAY=wayland-0 FAKE_INSTALLED=yes
+[ "$code" -eq 0 ] || fail "exit code $code"
+has "apt-get" "$calls" && fail "it called apt-get although nothing is missing: $calls"
+has "sanapeli started" "$out" || fail "the game did not start"
+echo "ok: $case: builds and starts without installing"
+
+case="test, the word check fails"
+mkdir -p "$tmp/elsewhere/shared/tools"
+printf '#!/bin/sh\necho "kissa: spelling problem"\necho "1 rows, 1 spelling problems"\nexit 1\n' >"$tmp/elsewhere/shared/tools/check-words"
+chmod +x "$tmp/elsewhere/shared/tools/check-words"
+run test FAKE_INSTALLED=yes KELMOS_SHARED="$tmp/elsewhere/shared"
+[ "$code" -eq 1 ] || fail "exit code $code, not the word checker's 1"
+has "checking the word list… failed after" "$out" && has "kissa: spelling problem" "$out" || fail "no failure line with the checker's report"
+grep -q "^cmake" <<<"$calls" && fail "it built after a failed word check"
+echo "ok: $case: stops with the checker's report"
+
+case="test, skips named"
+run test FAKE_INSTALLED=yes KELMOS_SHARED=
+[ "$code" -eq 0 ] || fail "exit code $code"
+has "testing the plain build… done in" "$out" && has ": 100% tests passed, 0 tests failed out of 2" "$out" ||
+    fail "no line for the plain tests"
+has "-DKELMOS_BUILD_TESTS=ON" "$calls" || fail "the test build leaves tests out: $calls"
+grep -q -- "--target" <<<"$calls" && fail "the test build builds only some targets: $calls"
+last=$(tail -n 1 "$tmp/out")
+for skip in "Skipped (5):" "the word list check: no shared folder" "game-e2e (plain build): Xvfb is missing" \
+    "tst_BadPictures::bmpsuite (plain build, 2 cases): no bmpsuite pictures" "game-e2e (sanitizer build): Xvfb is missing"; do
+    has "$skip" "$last" || fail "the last line does not name \"$skip\": $last"
+done
+echo "ok: $case: $last"
+
+echo "PASS: scripts/kelmos.sh: display first, quiet installs, the game alone built, skipped checks named"
