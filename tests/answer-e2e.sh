@@ -20,7 +20,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; cat "$work/game.log" 2>/dev/null || true; exit 1; }
+keep_on_failure "$build" answer-e2e "$work/game.log"
 
 # Every row the same pair, so whichever block comes in carries it.
 mkdir -p "$work/game" "$work/play" "$work/config"
