@@ -5,6 +5,7 @@
 #include "Guard.h"
 #include "Help.h"
 #include "KelAbout.h"
+#include "OmatSanat.h"
 #include "Random.h"
 #include "TextCompare.h"
 #include "Timer.h"
@@ -22,7 +23,7 @@ constexpr int ClientWidth = 946;
 constexpr int ClientHeight = 629;
 } // namespace
 
-TFormTesti::TFormTesti(QWidget *parent)
+TFormTesti::TFormTesti(QWidget *parent, const QString &wordList)
     : QMainWindow(parent)
 {
     setupUi(this);
@@ -66,7 +67,15 @@ TFormTesti::TFormTesti(QWidget *parent)
     connect(Edit1, &QLineEdit::returnPressed, Button1, &QPushButton::click);
     Edit1->setFocus();
 
+    // The player's word list takes the board's place before the table first opens.
+    FOmatSanat = new OmatSanat(KLauta1, BuiltIn1, ListName1, this);
+    addAction(OpenList1);
+    bind(OpenList1, &TFormTesti::OpenList1Click);
+    bind(BuiltIn1, &TFormTesti::BuiltIn1Click);
+    guarded([this, &wordList] { FOmatSanat->atStart(wordList); });
+
     guarded([this] { FormCreate(); });
+    guarded([this] { FOmatSanat->sayIfEmpty(); });
 }
 
 void TFormTesti::bind(QAction *action, void (TFormTesti::*handler)())
@@ -255,4 +264,23 @@ void TFormTesti::Index1Click()
 {
     Help::setHelpFile(QStringLiteral("kelmos.HLP"));
     Help::showTopic(QStringLiteral("Kelmoksen_sisallysluettelo"));
+}
+
+void TFormTesti::OpenList1Click()
+{
+    const QString file = FOmatSanat->chooseFile(this);
+    if (!file.isEmpty())
+        AvaaSanalista(file);
+}
+
+void TFormTesti::AvaaSanalista(const QString &file)
+{
+    if (FOmatSanat->open(file))
+        New1Click();
+}
+
+void TFormTesti::BuiltIn1Click()
+{
+    if (FOmatSanat->useBuiltIn())
+        New1Click();
 }
