@@ -39,7 +39,7 @@ void TableBinding::writerFailed(const KelmosError &error)
     const auto *failed = dynamic_cast<const TableError *>(&error);
     if (!failed)
         throw error;
-    throw KelmosError(QStringLiteral("Pelin sanoja ei voi avata tiedostosta \"%1\": %2.\n"
+    throw KelmosError(QStringLiteral("Pelin sanoja ei voi avata tiedostosta ”%1”: %2.\n"
                                      "Voit avata oman sanalistan File-valikosta (Open word list…) "
                                      "tai asentaa pelin uudelleen.")
                           .arg(shownName(failed->file()), failed->finnishReason()));

@@ -276,11 +276,19 @@ void TFormTesti::OpenList1Click()
 void TFormTesti::AvaaSanalista(const QString &file)
 {
     if (FOmatSanat->open(file))
-        New1Click();
+        newGameWithList();
 }
 
 void TFormTesti::BuiltIn1Click()
 {
     if (FOmatSanat->useBuiltIn())
-        New1Click();
+        newGameWithList();
+}
+
+void TFormTesti::newGameWithList()
+{
+    // A creation that stopped at a word table that would not open is finished now.
+    if (FPalikkaMaara == 0)
+        FormCreate();
+    New1Click();
 }

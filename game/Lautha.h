@@ -63,6 +63,7 @@ private:
     void chooseLevel(QAction *chosen, int cap);
     void chooseLanguage(QAction *chosen, int kieli);
     void bind(QAction *action, void (TFormTesti::*handler)());
+    void newGameWithList();
 
     int FPalikkaMaara = 0;
     int FMaksimiVauhti = 0;

@@ -64,8 +64,7 @@ OmatSanat::OmatSanat(TKLauta *board, QAction *builtIn, QAction *listName, QObjec
 
 QString OmatSanat::dataDir()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-           + QStringLiteral("/kelmos");
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
 QString OmatSanat::chooseFile(QWidget *parent) const
@@ -100,7 +99,7 @@ void OmatSanat::sayIfEmpty() const
     if (!FBoard->TauluTyhja())
         return;
     const QString name = FFile.isEmpty() ? FBoard->DbName() : fileName(FFile);
-    ShowWarning(QStringLiteral("Sanatiedostossa \"%1\" ei ole yhtään sanaa, joten palikat jäävät tyhjiksi.\n%2")
+    ShowWarning(QStringLiteral("Sanatiedostossa ”%1” ei ole yhtään sanaa, joten palikat jäävät tyhjiksi.\n%2")
                     .arg(name, QString::fromUtf8(OpenHint)));
 }
 
@@ -113,7 +112,7 @@ bool OmatSanat::open(const QString &file, How how)
     if (list.database.isEmpty() && why.isEmpty())
         why = sentence(QStringLiteral("siinä ei ole pelattavia sanoja"));
     if (!why.isEmpty()) {
-        ShowWarning(QStringLiteral("Sanalistaa \"%1\" ei voi käyttää.\n%2\n%3")
+        ShowWarning(QStringLiteral("Sanalistaa ”%1” ei voi käyttää.\n%2\n%3")
                         .arg(fileName(path), why,
                              QString::fromUtf8(how == Chosen ? StillOld : OwnWords)));
         return false;

@@ -118,7 +118,12 @@ void Table::open()
     FColumns = FQuery->record().count();
     FRow.clear();
     FEof = false;
-    FEmpty = !fetch();
+    try {
+        FEmpty = !fetch();
+    } catch (const KelmosError &) {
+        close();
+        throw;
+    }
 }
 
 bool Table::hasTable(const QSqlDatabase &db, const QString &name, QString &failure)
@@ -185,8 +190,9 @@ bool Table::fetch()
 {
     if (!FQuery->next()) {
         if (FQuery->lastError().isValid())
-            throw KelmosError(tr("Cannot read the word table \"%1\" in %2: %3")
-                                  .arg(FTableName, FFile, FQuery->lastError().databaseText()));
+            throw TableError(TableError::Damaged, FFile, FTableName,
+                             tr("Cannot read the word table \"%1\" in %2: %3")
+                                 .arg(FTableName, FFile, FQuery->lastError().databaseText()));
         return false;
     }
     FRow.clear();

@@ -18,7 +18,7 @@ QString TableError::finnishReason() const
     case NotDatabase:
         return QStringLiteral("se ei ole sanatietokanta");
     case NoTable:
-        return QStringLiteral("siinä ei ole sanataulua \"%1\"").arg(FTable);
+        return QStringLiteral("siinä ei ole sanataulua ”%1”").arg(FTable);
     case Damaged:
         break;
     }
