@@ -60,7 +60,15 @@ desktop-file-validate "$entry" || fail "desktop-file-validate rejects the deskto
 appstreamcli validate --no-net "$usr/share/metainfo/$app_id.metainfo.xml" ||
     fail "appstreamcli rejects the metainfo"
 key() { sed -n "s/^$1=//p" "$entry" | head -n 1; }
-exec_line=$(key Exec)
+# The entry hands a chosen word list over as %f; started from the menu it passes none.
+exec_line=$(key Exec | sed 's/ %f$//')
+[ "$(key Exec)" = "$exec_line %f" ] || fail "Exec=$(key Exec) does not pass a file (%f)"
+for type in text/tab-separated-values text/csv; do
+    case ";$(key MimeType)" in
+    *";$type;"*) ;;
+    *) fail "MimeType=$(key MimeType) lacks $type" ;;
+    esac
+done
 path=$(key Path)
 [ "$path" = /usr/share/kelmos ] || fail "Path=$path, not the installed picture folder"
 [ "$(key Icon)" = "$app_id" ] || fail "Icon=$(key Icon), not $app_id"
