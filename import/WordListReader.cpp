@@ -211,6 +211,7 @@ void WordListReader::sniff()
     int semicolonLines = 0;
     int content = 0;
     qsizetype chars = 0;
+    bool quoted = false; // carried over lines, as a quoted field may hold a line break
     Line line;
     while (content < SniffLines && chars < Chunk && readRawLine(line)) {
         FPending.push_back(line);
@@ -218,7 +219,6 @@ void WordListReader::sniff()
         if (line.tooLong || line.text.trimmed().isEmpty() || line.text.startsWith(QLatin1Char('#')))
             continue;
         ++content;
-        bool quoted = false;
         bool comma = false;
         bool semicolon = false;
         for (const QChar c : line.text) {
@@ -237,12 +237,17 @@ void WordListReader::sniff()
     // word file does not make it a table.
     const auto common = [content](int lines) { return lines > 0 && 2 * lines >= content; };
     const bool tabOnly = FSuffix == QLatin1String("tsv") || FSuffix == QLatin1String("tab");
-    if (common(tabLines))
+    // Of those, the one most lines hold; a tab wins a tie (words hold commas more often).
+    if (tabOnly)
+        FSeparator = common(tabLines) ? QLatin1Char('\t') : QChar();
+    else if (common(tabLines) && tabLines >= qMax(commaLines, semicolonLines))
         FSeparator = QLatin1Char('\t');
-    else if (tabOnly || (!common(commaLines) && !common(semicolonLines)))
-        FSeparator = QChar();
+    else if (common(semicolonLines) && semicolonLines >= commaLines)
+        FSeparator = QLatin1Char(';');
+    else if (common(commaLines))
+        FSeparator = QLatin1Char(',');
     else
-        FSeparator = semicolonLines >= commaLines ? QLatin1Char(';') : QLatin1Char(',');
+        FSeparator = QChar();
 
     FOneColumn = FSeparator.isNull();
     // A quote is an ordinary character in a tab-separated list.
@@ -301,6 +306,7 @@ bool WordListReader::readNext()
                 continue;
         }
         assignCells(fields);
+        ++FRowsRead;
         return true;
     }
     return false;
@@ -422,7 +428,7 @@ QStringList WordListReader::notes() const
     if (FHeaderLine > 0)
         notes << QStringLiteral("Rivi %1 on sarakkeiden otsikkorivi (%2); sitä ei pelata.")
                      .arg(FHeaderLine).arg(FHeaderNames);
-    if (FOneColumn)
+    if (FOneColumn && FRowsRead > 0)
         notes << QStringLiteral("Listassa on yksi sarake: jokainen sana pelataan kaikilla kolmella kielellä.");
     if (FIgnoredColumnsLine > 0)
         notes << QStringLiteral("Rivillä %1 on enemmän sarakkeita kuin kolme kieltä (suomi, ruotsi, "

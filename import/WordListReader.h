@@ -98,6 +98,7 @@ private:
 
     bool FOnlyBom = false;
     bool FSawText = false;
+    qint64 FRowsRead = 0;
     qint64 FComments = 0;
     qint64 FTitleLine = 0;
     QString FTitle;
