@@ -100,7 +100,9 @@ bool WordListReader::start()
         FEncoding = Encoding::Utf16;
         FDecoder = QStringDecoder(FBytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
                                                                : QStringDecoder::Utf16BE);
-        FBytes = QString(FDecoder.decode(FBytes.mid(2))).toUtf8();
+        FBytes = utf8Of(FBytes.mid(2));
+        if (FDeviceEnd)
+            FBytes += utf8Of(QByteArray());
     }
     if (FEncoding != Encoding::Utf16) {
         const qsizetype nul = FBytes.left(TextProbe).indexOf('\0');
@@ -130,15 +132,36 @@ bool WordListReader::fillBytes(qsizetype wanted)
         const qint64 n = FDevice->read(chunk.data(), Chunk);
         if (n <= 0) {
             FDeviceEnd = true;
+            if (FEncoding == Encoding::Utf16)
+                FBytes += utf8Of(QByteArray());
             break;
         }
         chunk.truncate(n);
         if (FEncoding == Encoding::Utf16)
-            FBytes += QString(FDecoder.decode(chunk)).toUtf8();
+            FBytes += utf8Of(chunk);
         else
             FBytes += chunk;
     }
     return FBytes.size() >= wanted;
+}
+
+// UTF-16 as UTF-8. A high surrogate at the end of a chunk waits for its pair; one that
+// stays alone, like a lone low surrogate, becomes U+FFFD, which the cleaner removes.
+QByteArray WordListReader::utf8Of(const QByteArray &utf16)
+{
+    QString text = FHeldSurrogate + QString(FDecoder.decode(utf16));
+    FHeldSurrogate.clear();
+    if (!utf16.isEmpty() && !text.isEmpty() && text.back().isHighSurrogate()) {
+        FHeldSurrogate = text.back();
+        text.chop(1);
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (text.at(i).isSurrogate())
+            text[i] = QChar(QChar::ReplacementCharacter);
+    }
+    return text.toUtf8();
 }
 
 bool WordListReader::nextLine(Line &line)
@@ -207,11 +230,12 @@ QString WordListReader::decodeLine(const QByteArray &bytes, qint64 number)
 void WordListReader::sniff()
 {
     int tabLines = 0;
-    int commaLines = 0;
-    int semicolonLines = 0;
     int content = 0;
     qsizetype chars = 0;
-    bool quoted = false; // carried over lines, as a quoted field may hold a line break
+    // Counted twice: with the quote state carried over lines, as a quoted field may hold a
+    // line break, and line by line for when a quote is never closed.
+    int counts[2][2] = {{0, 0}, {0, 0}}; // [carried, by line][comma, semicolon]
+    bool quoted = false;
     Line line;
     while (content < SniffLines && chars < Chunk && readRawLine(line)) {
         FPending.push_back(line);
@@ -219,20 +243,28 @@ void WordListReader::sniff()
         if (line.tooLong || line.text.trimmed().isEmpty() || line.text.startsWith(QLatin1Char('#')))
             continue;
         ++content;
-        bool comma = false;
-        bool semicolon = false;
+        bool lineQuoted = false;
+        bool found[2][2] = {{false, false}, {false, false}};
         for (const QChar c : line.text) {
-            if (c == QLatin1Char('"'))
+            if (c == QLatin1Char('"')) {
                 quoted = !quoted;
-            else if (!quoted && c == QLatin1Char(','))
-                comma = true;
-            else if (!quoted && c == QLatin1Char(';'))
-                semicolon = true;
+                lineQuoted = !lineQuoted;
+            }
+            const int which = c == QLatin1Char(',') ? 0 : c == QLatin1Char(';') ? 1 : -1;
+            if (which >= 0) {
+                found[0][which] = found[0][which] || !quoted;
+                found[1][which] = found[1][which] || !lineQuoted;
+            }
         }
         tabLines += line.text.contains(QLatin1Char('\t'));
-        commaLines += comma;
-        semicolonLines += semicolon;
+        for (int way = 0; way < 2; ++way) {
+            counts[way][0] += found[way][0];
+            counts[way][1] += found[way][1];
+        }
     }
+    const int way = quoted ? 1 : 0;
+    const int commaLines = counts[way][0];
+    const int semicolonLines = counts[way][1];
     // A separator is one that at least half of the lines hold: a stray tab or comma in a
     // word file does not make it a table.
     const auto common = [content](int lines) { return lines > 0 && 2 * lines >= content; };

@@ -57,6 +57,7 @@ private:
     };
 
     bool fillBytes(qsizetype wanted);
+    QByteArray utf8Of(const QByteArray &utf16);
     bool nextLine(Line &line);
     bool readRawLine(Line &line);
     bool readByteLine(Line &line);
@@ -76,6 +77,7 @@ private:
 
     Encoding FEncoding = Encoding::Utf8;
     QStringDecoder FDecoder;
+    QString FHeldSurrogate;
     QByteArray FBytes;
     qsizetype FBytePos = 0;
     QString FText;
