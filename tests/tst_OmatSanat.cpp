@@ -5,10 +5,13 @@
 #include "OmatSanat.h"
 #include "TestSupport.h"
 #include "Timer.h"
+#include "WordImport.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMenu>
 #include <QSettings>
@@ -110,6 +113,15 @@ private:
     {
         F->Edit1->setText(text);
         QTest::keyClick(F->Edit1, Qt::Key_Return);
+    }
+
+    static QByteArray fingerprint(const QString &path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return QByteArray();
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+               + QFileInfo(path).lastModified().toString(Qt::ISODateWithMs).toUtf8();
     }
 
     static QString remembered() { return QSettings().value(OmatSanat::SettingsKey).toString(); }
@@ -486,6 +498,94 @@ private slots:
         type("");
         QCOMPARE(F->pisteet(), 0);
         QCOMPARE(boxes.boxes.size(), 1);
+    }
+
+    // A text list: its words play, a clean one opens without a box, and the list file
+    // itself is only read.
+    void cleanTextList()
+    {
+        const QByteArray text = "suomi\truotsi\tenglanti\r\n"
+                                "p\xc3\xb6yt\xc3\xa4\tbord\ttable\r\n"
+                                "\xc3\xa4iti\tmor\tmother\r\n"
+                                "y\xc3\xb6\tnatt\tnight\r\n"
+                                "j\xc3\xa4\xc3\xa4\tis\tice\r\n"
+                                "kyn\xc3\xa4\tpenna\tpen\r\n"
+                                "vene\tb\xc3\xa5t\tboat\r\n";
+        writeFile(list("sanat.tsv"), text);
+        const QByteArray before = fingerprint(list("sanat.tsv"));
+        BoxWatcher boxes;
+        start();
+        F->AvaaSanalista(list("sanat.tsv"));
+        QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join('\n')));
+        const QStringList fi = QString::fromUtf8("pöytä äiti yö jää kynä vene").split(' ');
+        QCOMPARE(words(), fi + fi.mid(0, 4));
+        shows("sanat.tsv");
+        QCOMPARE(remembered(), list("sanat.tsv"));
+        type(QString::fromUtf8("jää"));
+        QCOMPARE(F->pisteet(), 33);
+        F->Svenska1->trigger();
+        QVERIFY(words().contains(QString::fromUtf8("båt")));
+        // Opened again at the next start from the database made the first time.
+        const QStringList made = QDir(OmatSanat::dataDir()).entryList(QDir::Files);
+        QVERIFY(!made.isEmpty());
+        start();
+        QCOMPARE(words(), fi + fi.mid(0, 4));
+        QCOMPARE(QDir(OmatSanat::dataDir()).entryList(QDir::Files), made);
+        QVERIFY(boxes.boxes.isEmpty());
+        QCOMPARE(fingerprint(list("sanat.tsv")), before);
+    }
+
+    // A word file as typing games keep them: its title is not played, and each word
+    // plays in every language.
+    void wordFile()
+    {
+        writeFile(list("viikko.txt"), "Viikon sanat\nomena\np\xc3\xa4\xc3\xa4ryn\xc3\xa4\nluumu\n");
+        BoxWatcher boxes;
+        start();
+        F->AvaaSanalista(list("viikko.txt"));
+        QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join('\n')));
+        QCOMPARE(words().mid(0, 3), QString::fromUtf8("omena päärynä luumu").split(' '));
+        F->English1->trigger();
+        QVERIFY(words().contains(QString::fromUtf8("päärynä")));
+        QVERIFY(!words().contains("Viikon sanat"));
+    }
+
+    // Lines left out: one box with the summary, the whole report behind its details.
+    void reportOfLinesLeftOut()
+    {
+        const QByteArray text = "kissa\tkatt\tcat\n"
+                                "\x01\t\x02\t\x1b\n"
+                                "koira\thund\tdog\n"
+                                "kissa\tkatt\tcat\n"
+                                + QByteArray(45, 'a') + "\tx\ty\n"
+                                "talo\thus\thouse\n";
+        writeFile(list("huono.tsv"), text);
+        const WordImport::Report report = WordImport::check(list("huono.tsv"));
+        QCOMPARE(report.leftOutCount(), 3);
+        BoxWatcher boxes;
+        QString details;
+        boxes.whileOpen = [&](QMessageBox *box) {
+            details = box->detailedText();
+            // The new game waits for the box.
+            QCOMPARE(speeds(), QVector<int>(10, 0));
+        };
+        start();
+        F->AvaaSanalista(list("huono.tsv"));
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes.at(0).icon, QMessageBox::Information);
+        QCOMPARE(boxes.boxes.at(0).text, report.summary());
+        QCOMPARE(details, report.text());
+        QVERIFY(details.contains("huono.tsv:2: ") && details.contains("huono.tsv:5: "));
+        QCOMPARE(words().mid(0, 3), QStringList({"kissa", "koira", "talo"}));
+        QCOMPARE(speeds().count(2), 1);
+        // Its report was seen when it was opened: the next start opens it without a box.
+        start();
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(words().mid(0, 3), QStringList({"kissa", "koira", "talo"}));
+        // Named on the command line, the list was just given: its report shows.
+        boxes.whileOpen = nullptr;
+        start(list("huono.tsv"));
+        QCOMPARE(boxes.boxes.size(), 2);
     }
 
     // A hand-made database with words no keyboard can type: the board shows what can be.
