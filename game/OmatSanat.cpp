@@ -122,7 +122,7 @@ bool OmatSanat::open(const QString &file, How how)
         QSettings().setValue(QLatin1String(SettingsKey), path);
     showChoice();
     // A list seen before says nothing at start: its report came when it was opened.
-    if (how != Remembered && !list.report.leftOut.isEmpty())
+    if (how != Remembered && list.report.leftOutCount() > 0)
         ShowInformation(list.report.summary(), list.report.text());
     return true;
 }

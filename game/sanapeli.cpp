@@ -38,7 +38,9 @@ int main(int argc, char **argv)
         QStringLiteral("[TIEDOSTO]"));
     parser.process(app);
     const QStringList files = parser.positionalArguments();
-    const QString wordList = files.isEmpty() ? QString() : QFileInfo(files.first()).absoluteFilePath();
+    const QString wordList = files.isEmpty() || files.first().isEmpty()
+        ? QString()
+        : QFileInfo(files.first()).absoluteFilePath();
 
     try {
         Help::setHelpFile(QStringLiteral("Kelmos.hlp"));

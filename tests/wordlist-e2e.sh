@@ -2,7 +2,8 @@
 # sanapeli FILE end to end on a headless X server: the game plays a tab-separated list
 # with ä, ö and å, one of its words is typed, and the score shown is that of a word of
 # as many plain letters; then E&xit through the menu, exit code 0, and the list untouched.
-# The score is read by comparing the pictures of the score display.
+# The score is read by comparing the pictures of the score display. Ctrl+O's file dialog
+# is opened and cancelled on the way.
 # Usage: wordlist-e2e.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -51,6 +52,24 @@ same_picture() {
     [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]
 }
 
+# Ctrl+O opens the file dialog under its Finnish title; Escape closes it again.
+open_dialog_and_cancel() {
+    local dialog=
+    xdotool windowfocus --sync "$window" key ctrl+o
+    for _ in $(seq 50); do
+        dialog=$(xdotool search --onlyvisible --name '^Avaa sanalista$' 2>/dev/null | head -n 1 || true)
+        [ -n "$dialog" ] && break
+        sleep 0.1
+    done
+    [ -n "$dialog" ] || fail "Ctrl+O did not open the dialog \"Avaa sanalista\""
+    xdotool windowfocus --sync "$dialog" key Escape
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name '^Avaa sanalista$' >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    fail "Escape did not close the file dialog"
+}
+
 # play LIST WORD PICTURE: starts sanapeli LIST, types WORD with Enter, keeps the score
 # display's picture before and after, and leaves through the menu.
 play() {
@@ -80,6 +99,7 @@ play() {
     sleep 0.5
     score_picture "$work/$picture.png"
     import -window "$window" "$build/wordlist-e2e-$picture.png" 2>/dev/null || true
+    open_dialog_and_cancel
     exit_through_menu "$window"
     for _ in $(seq 100); do
         kill -0 "$game" 2>/dev/null || break
