@@ -8,9 +8,23 @@ namespace {
 
 constexpr size_t HashSeed = 0x6b656c6d6f73; // fixed, so a run's hashes do not depend on Qt's seed
 
+// True when the text is already trimmed with single plain spaces inside.
+bool spacedWell(const QString &text)
+{
+    QChar previous(QLatin1Char(' '));
+    for (const QChar c : text) {
+        if (c.isSpace() && (c != QLatin1Char(' ') || previous == QLatin1Char(' ')))
+            return false;
+        previous = c;
+    }
+    return previous != QLatin1Char(' ') || text.isEmpty();
+}
+
 // Runs of white space become one space; none is left at either end.
 QString collapsed(const QString &text)
 {
+    if (spacedWell(text))
+        return text; // shared, not copied: most cells need nothing
     QString out;
     out.reserve(text.size());
     bool space = false;
@@ -45,7 +59,8 @@ QString WordCleaner::cleanCell(const QString &cell)
     const QString spaced = collapsed(cell);
     if (plainAscii(spaced))
         return spaced;
-    return collapsed(WordText::typable(spaced));
+    const QString typable = WordText::typable(spaced);
+    return typable == spaced ? spaced : collapsed(typable);
 }
 
 qsizetype WordCleaner::length(const QString &word)
