@@ -82,9 +82,12 @@ QString WordCleaner::cleanRow(Cells &row)
         return QStringLiteral("rivillä ei ole yhtään sanaa");
     for (const QString &cell : row) {
         const qsizetype n = length(cell);
-        if (n > MaxLength)
+        if (n > MaxLength) {
+            // The beginning of the word, not cut inside a surrogate pair.
+            const qsizetype shown = cell.at(19).isHighSurrogate() ? 19 : 20;
             return QStringLiteral("sana ”%1…” on liian pitkä: %2 merkkiä, enintään %3 merkkiä sallitaan")
-                .arg(cell.left(20).trimmed()).arg(n).arg(MaxLength);
+                .arg(cell.left(shown).trimmed()).arg(n).arg(MaxLength);
+        }
     }
     // NUL cannot be in a cleaned cell, so it keeps the cells apart in the joined row.
     FJoined.resize(0);
