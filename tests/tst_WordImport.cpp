@@ -121,6 +121,7 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("error");
         QTest::newRow("no table kelmos") << "toinen.mdb" << "Tiedosto on SQLite-tietokanta, mutta siinä ei ole sanataulua ”kelmos”.";
+        QTest::newRow("word table of two columns") << "kapea.mdb" << "Sanataulussa ”kelmos” on vain 2 saraketta; tarvitaan kolme (suomi, ruotsi, englanti).";
         QTest::newRow("empty word table") << "tyhja.mdb" << "Sanataulussa ”kelmos” ei ole yhtään riviä.";
         QTest::newRow("damaged database") << "rikki.mdb" << "Tiedosto on vioittunut SQLite-tietokanta, eikä sitä voi lukea.";
         QTest::newRow("every row left out") << "pois.csv" << "Listasta ei voitu ottaa yhtään riviä: kaikki 2 riviä jätettiin pois.";
@@ -135,6 +136,7 @@ private slots:
         QFETCH(QString, error);
         makeWordDb(FDir.filePath(QStringLiteral("toinen.mdb")), QStringLiteral("sanat"), {{"a", "b", "c"}});
         makeWordDb(FDir.filePath(QStringLiteral("tyhja.mdb")), QStringLiteral("kelmos"), {});
+        makeWordDb(FDir.filePath(QStringLiteral("kapea.mdb")), QStringLiteral("kelmos"), {{"kissa", "katt"}}, 2);
         write(QStringLiteral("rikki.mdb"), QByteArray("SQLite format 3\0", 16) + QByteArray(4000, '\x5a'));
         write(QStringLiteral("pois.csv"), ";;\n\"\";\n");
         write(QStringLiteral("tyhja.tsv"), QByteArray());
