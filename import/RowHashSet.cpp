@@ -30,7 +30,7 @@ bool RowHashSet::insert(quint64 hash)
     if (hash == 0)
         hash = 1;
     if (FSlots.empty() || (FCount + 1) * 5 > qint64(FSlots.size()) * 4)
-        grow(slotsFor(2 * (FCount + 1)));
+        grow(slotsFor(FCount + FCount / 2 + 1));
     const qsizetype n = FSlots.size();
     for (qsizetype i = slotOf(hash);; i = (i + 1 == n) ? 0 : i + 1) {
         if (FSlots[i] == hash)

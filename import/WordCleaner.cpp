@@ -8,9 +8,23 @@ namespace {
 
 constexpr size_t HashSeed = 0x6b656c6d6f73; // fixed, so a run's hashes do not depend on Qt's seed
 
+// True when the text is already trimmed with single plain spaces inside.
+bool spacedWell(const QString &text)
+{
+    QChar previous(QLatin1Char(' '));
+    for (const QChar c : text) {
+        if (c.isSpace() && (c != QLatin1Char(' ') || previous == QLatin1Char(' ')))
+            return false;
+        previous = c;
+    }
+    return previous != QLatin1Char(' ') || text.isEmpty();
+}
+
 // Runs of white space become one space; none is left at either end.
 QString collapsed(const QString &text)
 {
+    if (spacedWell(text))
+        return text; // shared, not copied: most cells need nothing
     QString out;
     out.reserve(text.size());
     bool space = false;
@@ -45,7 +59,8 @@ QString WordCleaner::cleanCell(const QString &cell)
     const QString spaced = collapsed(cell);
     if (plainAscii(spaced))
         return spaced;
-    return collapsed(WordText::typable(spaced));
+    const QString typable = WordText::typable(spaced);
+    return typable == spaced ? spaced : collapsed(typable);
 }
 
 qsizetype WordCleaner::length(const QString &word)
@@ -67,9 +82,12 @@ QString WordCleaner::cleanRow(Cells &row)
         return QStringLiteral("rivillä ei ole yhtään sanaa");
     for (const QString &cell : row) {
         const qsizetype n = length(cell);
-        if (n > MaxLength)
+        if (n > MaxLength) {
+            // The beginning of the word, not cut inside a surrogate pair.
+            const qsizetype shown = cell.at(19).isHighSurrogate() ? 19 : 20;
             return QStringLiteral("sana ”%1…” on liian pitkä: %2 merkkiä, enintään %3 merkkiä sallitaan")
-                .arg(cell.left(20).trimmed()).arg(n).arg(MaxLength);
+                .arg(cell.left(shown).trimmed()).arg(n).arg(MaxLength);
+        }
     }
     // NUL cannot be in a cleaned cell, so it keeps the cells apart in the joined row.
     FJoined.resize(0);

@@ -46,6 +46,12 @@ bool WordDbReader::open()
     status = sqlite3_prepare_v2(FDb, TableQuery, -1, &FQuery, nullptr);
     if (status != SQLITE_OK)
         return fail(QStringLiteral("Sanataulua ”kelmos” ei voi lukea: tietokanta on vioittunut."));
+    // Each language choice reads its own column: a table short of one fails in play.
+    const int columns = sqlite3_column_count(FQuery);
+    if (columns < 3)
+        return fail(QStringLiteral("Sanataulussa ”kelmos” on vain %1 %2; tarvitaan kolme (suomi, ruotsi, englanti).")
+                        .arg(columns)
+                        .arg(columns == 1 ? QStringLiteral("sarake") : QStringLiteral("saraketta")));
     return true;
 }
 

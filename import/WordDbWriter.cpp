@@ -40,6 +40,7 @@ bool WordDbWriter::open()
     // A file nobody reads until it is renamed needs no journal; commit() syncs it once.
     return exec("PRAGMA journal_mode=OFF")
         && exec("PRAGMA synchronous=OFF")
+        && exec("PRAGMA cache_size=-256") // rows are only appended: a small cache does
         && exec("CREATE TABLE \"kelmos\" (suomi TEXT NOT NULL, svenska TEXT NOT NULL, "
                 "english TEXT NOT NULL)")
         && exec("BEGIN")

@@ -21,6 +21,12 @@ QString rows(qint64 n)
     return n == 1 ? QStringLiteral("1 rivi") : QStringLiteral("%1 riviä").arg(n);
 }
 
+QString moreLeftOut(qint64 n)
+{
+    return n == 1 ? QStringLiteral("… ja yksi muu rivi jätettiin pois.")
+                  : QStringLiteral("… ja %1 muuta riviä jätettiin pois.").arg(n);
+}
+
 // Why FILE cannot be opened at all; "" when it can.
 QString openProblem(const QString &file, QFile &f)
 {
@@ -178,7 +184,7 @@ QString WordImport::Report::summary(int firstLines) const
         lines << QStringLiteral("Rivi %1: %2.").arg(leftOut.at(i).line).arg(leftOut.at(i).reason);
     const qint64 rest = leftOutCount() - qMin<qint64>(firstLines, leftOut.size());
     if (rest > 0 && firstLines > 0)
-        lines << QStringLiteral("… ja %1 muuta jätettiin pois.").arg(rows(rest));
+        lines << moreLeftOut(rest);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -192,7 +198,7 @@ QString WordImport::Report::text() const
     for (const LeftOut &left : leftOut)
         lines << QStringLiteral("%1:%2: %3").arg(fileName).arg(left.line).arg(left.reason);
     if (notListed > 0)
-        lines << QStringLiteral("%1: … ja %2 muuta jätettiin pois.").arg(fileName, rows(notListed));
+        lines << QStringLiteral("%1: %2").arg(fileName, moreLeftOut(notListed));
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 

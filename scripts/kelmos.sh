@@ -9,10 +9,11 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
 # Build tools, Qt 6 with the SQLite driver and Designer, the fonts of the windows.
-packages_build=(cmake g++ make qt6-base-dev qt6-tools-dev libqt6sql6-sqlite libqt6opengl6-dev
+packages_build=(cmake g++ make qt6-base-dev qt6-tools-dev libqt6sql6-sqlite libqt6opengl6-dev libsqlite3-dev
     fonts-liberation2 fonts-bebas-neue fonts-lobster fonts-comic-neue)
 # What the tests need beyond the build: a headless X server, a robot, the word checker's dictionaries.
 packages_test=(designer-qt6 xvfb xauth xdotool x11-utils x11-apps imagemagick libbenchmark-dev desktop-file-utils appstream
+    clang-14 libclang-rt-14-dev
     python3 python3-libvoikko libvoikko1 voikko-fi hunspell hunspell-sv hunspell-en-us
     dict-freedict-fin-eng dict-freedict-eng-fin dict-freedict-swe-eng dict-freedict-eng-swe
     dict-freedict-fin-swe dict-freedict-swe-fin)
@@ -62,6 +63,7 @@ run_tests() {
     build "$root/build-asan" -DKELMOS_SANITIZE=ON "${extra[@]}"
     (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --output-on-failure -j"$jobs")
+    "$root/tests/fuzz-words.sh" 60 "$root/build-fuzz"
     echo "== All tests passed"
 }
 

@@ -11,6 +11,7 @@ seconds=${1:-60}
 build=${2:-$root/build-fuzz}
 jobs=$(nproc 2>/dev/null || echo 2)
 
+echo "== Fuzzing the word-list reader and cleaner ($seconds s)"
 command -v clang++-14 >/dev/null || { echo "FAIL: clang++-14 is missing (packages clang-14 libclang-rt-14-dev)" >&2; exit 1; }
 
 CXX=clang++-14 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELMOS_FUZZ=ON \
