@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # sanapeli FILE end to end on a headless X server: the game plays a tab-separated list
-# with ä, ö and å, one of its words is typed, and the score shown is that of a word of
-# as many plain letters; then E&xit through the menu, exit code 0, and the list untouched.
-# The score is read by comparing the pictures of the score display. Ctrl+O's file dialog
-# is opened and cancelled on the way.
+# with ä, ö and å, one of its words is typed, and the score shown must be that of a word
+# of as many plain letters, played from a list chosen with Ctrl+O in the first run and
+# opened again by the next start; each run leaves through E&xit with exit code 0, and the
+# list is untouched. The score is read by comparing pictures of the score display.
 # Usage: wordlist-e2e.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -52,8 +52,9 @@ same_picture() {
     [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]
 }
 
-# Ctrl+O opens the file dialog under its Finnish title; Escape closes it again.
-open_dialog_and_cancel() {
+# choose_in_dialog FILE: Ctrl+O opens the file dialog under its Finnish title, FILE is
+# typed into it and chosen with Enter.
+choose_in_dialog() {
     local dialog=
     xdotool windowfocus --sync "$window" key ctrl+o
     for _ in $(seq 50); do
@@ -62,19 +63,23 @@ open_dialog_and_cancel() {
         sleep 0.1
     done
     [ -n "$dialog" ] || fail "Ctrl+O did not open the dialog \"Avaa sanalista\""
-    xdotool windowfocus --sync "$dialog" key Escape
+    xdotool windowfocus --sync "$dialog"
+    xdotool type --delay 20 "$1"
+    sleep 0.3
+    xdotool key Return
     for _ in $(seq 50); do
         xdotool search --onlyvisible --name '^Avaa sanalista$' >/dev/null 2>&1 || return 0
         sleep 0.1
     done
-    fail "Escape did not close the file dialog"
+    fail "the file dialog did not take $1"
 }
 
-# play LIST WORD PICTURE: starts sanapeli LIST, types WORD with Enter, keeps the score
-# display's picture before and after, and leaves through the menu.
+# play LIST WORD PICTURE [CHOICE]: starts sanapeli LIST (none if empty), types WORD with
+# Enter, keeps the score display's picture before and after, chooses CHOICE in the File
+# menu's dialog if given, and leaves through the menu.
 play() {
-    local list=$1 word=$2 picture=$3 game status=0
-    (cd "$work/play" && exec "$work/game/sanapeli" "$list") >"$work/game.log" 2>&1 &
+    local list=$1 word=$2 picture=$3 choice=${4:-} game status=0
+    (cd "$work/play" && exec "$work/game/sanapeli" ${list:+"$list"}) >"$work/game.log" 2>&1 &
     game=$!
     pids+=($game)
     window=""
@@ -99,7 +104,7 @@ play() {
     sleep 0.5
     score_picture "$work/$picture.png"
     import -window "$window" "$build/wordlist-e2e-$picture.png" 2>/dev/null || true
-    open_dialog_and_cancel
+    [ -z "$choice" ] || choose_in_dialog "$choice"
     exit_through_menu "$window"
     for _ in $(seq 100); do
         kill -0 "$game" 2>/dev/null || break
@@ -110,18 +115,21 @@ play() {
     [ "$status" -eq 0 ] || fail "exit code $status: $(cat "$work/game.log")"
 }
 
-play sanat.tsv jäätelö umlauts
-play vertailu.tsv kahvila plain
+# The list of the command line, then the reference list chosen in the menu: the next
+# start without a FILE opens the choice.
+play sanat.tsv jäätelö umlauts "$work/play/vertailu.tsv"
+play "" kahvila plain
 
 same_picture "$work/umlauts-before.png" "$work/plain-before.png" ||
     fail "the two games did not start with the same score"
 same_picture "$work/umlauts-before.png" "$work/umlauts.png" &&
     fail "typing jäätelö did not score: the list's words are not on the board"
 same_picture "$work/umlauts.png" "$work/plain.png" ||
-    fail "jäätelö did not score 77 as kahvila does (screenshots in $build)"
+    fail "jäätelö did not score 77 as kahvila does, or the choice was not remembered (screenshots in $build)"
 [ "$(sha256sum <"$work/play/sanat.tsv")" = "$list_sum" ] || fail "the game changed the list it read"
-[ -n "$(ls "$work/home/.local/share/kelmos/sanapeli" 2>/dev/null)" ] ||
-    fail "no word database was made in the data folder"
-[ ! -e "$work/home/.config/kelmos/sanapeli.conf" ] || ! grep -q sanat.tsv "$work/home/.config/kelmos/sanapeli.conf" ||
-    fail "a list named on the command line was remembered"
-echo "PASS: sanapeli sanat.tsv played jäätelö for 77 points and left through the menu (screenshots in $build)"
+[ "$(ls "$work/home/.local/share/kelmos/sanapeli" | wc -l)" -ge 2 ] ||
+    fail "no word databases were made in the data folder"
+conf=$work/home/.config/kelmos/sanapeli.conf
+grep -q vertailu.tsv "$conf" || fail "the list chosen in the menu was not remembered"
+grep -q sanat.tsv "$conf" && fail "the list named on the command line was remembered"
+echo "PASS: sanapeli sanat.tsv played jäätelö for 77 points; the list chosen with Ctrl+O played at the next start (screenshots in $build)"
