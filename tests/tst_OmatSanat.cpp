@@ -232,6 +232,10 @@ private slots:
         // The next dialog starts where the list is.
         F->OpenList1->trigger();
         QCOMPARE(asked.last(), FLists.path());
+        // A file name is shown as it is, not as an access key.
+        QVERIFY(QFile::copy(list("omat.mdb"), list("sinä & minä.mdb")));
+        F->AvaaSanalista(list("sinä & minä.mdb"));
+        shows(QString::fromUtf8("sinä && minä.mdb"));
     }
 
     void choiceSurvivesARestart()
