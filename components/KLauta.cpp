@@ -67,6 +67,11 @@ void TKLauta::SetTableActive(bool V)
     }
 }
 
+bool TKLauta::TauluTyhja() const
+{
+    return FTaulu->isActive() && FTaulu->isEmpty();
+}
+
 void TKLauta::SetKieli(int V)
 {
     FKieliNro = V;

@@ -36,6 +36,8 @@ public:
     // The value last written, whether or not the table opened.
     bool TableActive() const { return FTauluAuki; }
     void SetTableActive(bool V);
+    // True when the word table is open and had no row when it was opened.
+    bool TauluTyhja() const;
     int Kieli() const { return FKieliNro; }
     void SetKieli(int V);
     Kelmos::TAlign PBAlign() const { return FPBTasaus; }

@@ -5,6 +5,7 @@
 #include "Guard.h"
 #include "Help.h"
 #include "KelAbout.h"
+#include "OmatSanat.h"
 #include "Random.h"
 #include "TextCompare.h"
 #include "Timer.h"
@@ -28,7 +29,7 @@ constexpr int ClientHeight = 629;
 constexpr QPoint StoredPosition(219, 422);
 } // namespace
 
-TFormTesti::TFormTesti(QWidget *parent)
+TFormTesti::TFormTesti(QWidget *parent, const QString &wordList)
     : QMainWindow(parent)
 {
     setupUi(this);
@@ -74,7 +75,15 @@ TFormTesti::TFormTesti(QWidget *parent)
     Edit1->setFocus();
     bindAnswerLanguages();
 
+    // The player's word list takes the board's place before the table first opens.
+    FOmatSanat = new OmatSanat(KLauta1, BuiltIn1, ListName1, this);
+    addAction(OpenList1);
+    bind(OpenList1, &TFormTesti::OpenList1Click);
+    bind(BuiltIn1, &TFormTesti::BuiltIn1Click);
+    guarded([this, &wordList] { FOmatSanat->atStart(wordList); });
+
     guarded([this] { FormCreate(); });
+    guarded([this] { FOmatSanat->sayIfEmpty(); });
 }
 
 void TFormTesti::bind(QAction *action, void (TFormTesti::*handler)())
@@ -317,4 +326,31 @@ void TFormTesti::Missedanswers1Click()
         return;
     }
     ShowInformation(QString::fromUtf8(MissedAnswersText) + QLatin1String("\n\n") + FHudit.join(QLatin1Char('\n')));
+}
+
+void TFormTesti::OpenList1Click()
+{
+    const QString file = FOmatSanat->chooseFile(this);
+    if (!file.isEmpty())
+        AvaaSanalista(file);
+}
+
+void TFormTesti::AvaaSanalista(const QString &file)
+{
+    if (FOmatSanat->open(file))
+        newGameWithList();
+}
+
+void TFormTesti::BuiltIn1Click()
+{
+    if (FOmatSanat->useBuiltIn())
+        newGameWithList();
+}
+
+void TFormTesti::newGameWithList()
+{
+    // A creation that stopped at a word table that would not open is finished now.
+    if (FPalikkaMaara == 0)
+        FormCreate();
+    New1Click();
 }

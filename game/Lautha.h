@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 
+class OmatSanat;
 class Timer;
 
 // The game window and its game: reset, launch, word matching, scoring, speed-ups, levels,
@@ -19,7 +20,8 @@ public:
     static constexpr int SpeedUpStep = 3;
     static constexpr int TickInterval = 99;
 
-    explicit TFormTesti(QWidget *parent = nullptr);
+    // WORDLIST, when given, is the word list of this run (the command line's FILE).
+    explicit TFormTesti(QWidget *parent = nullptr, const QString &wordList = QString());
 
     Timer *Timer1 = nullptr;
 
@@ -39,6 +41,12 @@ public:
     void Exit1Click();
     void Game1Click();
     void Index1Click();
+    void OpenList1Click();
+    void BuiltIn1Click();
+
+    // Plays the word list FILE from a new game, or keeps the list in play when it cannot.
+    void AvaaSanalista(const QString &file);
+    OmatSanat *omatSanat() const { return FOmatSanat; }
 
     // Answers in another language than the words shown.
     static constexpr int KeptMissedAnswers = 20;
@@ -63,12 +71,14 @@ private:
     void bindAnswerLanguages();
     void chooseAnswerLanguage(QAction *chosen, int kieli);
     void PalikkaHutiin(const QString &sana, const QString &vastaus);
+    void newGameWithList();
 
     int FPalikkaMaara = 0;
     int FMaksimiVauhti = 0;
     int FPisteRaja = 0;
     int FPisteet = 0;
     QStringList FHudit;
+    OmatSanat *FOmatSanat = nullptr;
 };
 
 extern TFormTesti *FormTesti;

@@ -9,6 +9,8 @@
 #include "KelmosError.h"
 #include "Lautha.h"
 
+#include <QCommandLineParser>
+#include <QFileInfo>
 #include <QIcon>
 
 #include <memory>
@@ -30,9 +32,24 @@ int main(int argc, char **argv)
     font.setFamilies({QString::fromLatin1(WindowFace)});
     QApplication::setFont(font);
 
+    // sanapeli FILE plays the word list FILE in this run.
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Kelmos, sanojen kirjoituspeli."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(
+        QStringLiteral("TIEDOSTO"),
+        QStringLiteral("Sanalista, jonka sanoilla pelataan tällä kertaa: sarkaimin tai pilkuin "
+                       "eroteltu teksti, sanatiedosto tai SQLite-sanatietokanta."),
+        QStringLiteral("[TIEDOSTO]"));
+    parser.process(app);
+    const QStringList files = parser.positionalArguments();
+    const QString wordList = files.isEmpty() || files.first().isEmpty()
+        ? QString()
+        : QFileInfo(files.first()).absoluteFilePath();
+
     try {
         Help::setHelpFile(QStringLiteral("Kelmos.hlp"));
-        auto formTesti = std::make_unique<TFormTesti>();
+        auto formTesti = std::make_unique<TFormTesti>(nullptr, wordList);
         FormTesti = formTesti.get();
         formTesti->show();
         auto formAbout = std::make_unique<TFormAboutKelmos>();

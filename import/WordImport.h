@@ -23,8 +23,14 @@ struct Report
     bool readable = false; // false: nothing could be read, and error says why
     QString error;
     qint64 kept = 0;
-    QList<LeftOut> leftOut; // every line left out, in file order
+    QList<LeftOut> leftOut; // every line left out, in file order, up to MaxListed
     QStringList notes;      // encoding, title line, ignored columns
+    qint64 notListed = 0;   // lines left out past the first MaxListed
+
+    // Lines left out beyond this many are counted, not listed, so a report stays small.
+    static constexpr qsizetype MaxListed = 10000;
+
+    qint64 leftOutCount() const { return leftOut.size() + notListed; }
 
     // 0 every row kept, 1 some left out, 2 nothing could be read.
     int exitCode() const;
@@ -41,6 +47,14 @@ struct GameList
     QString table;    // the word table in it
     Report report;
 };
+
+// Reads and cleans FILE (a text list or an SQLite word database) without writing anything.
+Report check(const QString &file);
+
+// Writes the rows check(FILE) keeps into the word database DATABASE (table "kelmos"),
+// replacing it only once the new one is whole. Writes nothing when the report's exit code
+// is 2, and refuses to write over FILE itself.
+Report build(const QString &file, const QString &database);
 
 // Reads FILE for the game. An SQLite word database is used as it is; a text list is turned
 // into a word database (table "kelmos") under DATADIR, reused while the list is unchanged.

@@ -5,11 +5,14 @@
 
 namespace {
 
-void showBox(QMessageBox::Icon icon, const QString &title, const QString &text)
+void showBox(QMessageBox::Icon icon, const QString &title, const QString &text,
+             const QString &details = QString())
 {
     // No parent: the box centres itself on the screen, as the game's boxes always have.
     QMessageBox box(icon, title, text, QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
     box.exec();
 }
 
@@ -23,6 +26,11 @@ void ShowWarning(const QString &text)
 void ShowInformation(const QString &text)
 {
     showBox(QMessageBox::Information, QStringLiteral("Information"), text);
+}
+
+void ShowInformation(const QString &text, const QString &details)
+{
+    showBox(QMessageBox::Information, QStringLiteral("Information"), text, details);
 }
 
 void ShowErrorBox(const QString &text)

@@ -8,3 +8,5 @@ void ShowWarning(const QString &text);
 void ShowInformation(const QString &text);
 // The application's error box: an error that left an event handler.
 void ShowErrorBox(const QString &text);
+// An information box with the whole story behind its details button.
+void ShowInformation(const QString &text, const QString &details);

@@ -6,10 +6,13 @@
 
 #include <memory>
 
+class QSqlDatabase;
 class QSqlQuery;
 
 // Read-only cursor over one table of an SQLite file, rows in their stored order. Rows
-// are fetched one at a time, so a table of any length costs the same to open.
+// are fetched one at a time, so a table of any length costs the same to open. Each cell
+// reads as a player can type it: bytes that are not UTF-8 taken as Latin-1, control and
+// invisible format characters removed, composed (NFC).
 // Cursor rules: opening stands on the first row, with the end flag down even on an
 // empty table; first() on an empty table and next() past the last row raise the flag,
 // and next() leaves the cursor on the row it had.
@@ -34,12 +37,16 @@ public:
     // Column i of the current row as text; "" for NULL and when there is no current row.
     QString field(int i) const;
     int fieldCount() const { return FColumns; }
+    // True when the table had no row when it was opened last.
+    bool isEmpty() const { return FEmpty; }
 
 private:
     void open();
     void close();
     void requireOpen() const;
     bool fetch();
+    static bool hasTable(const QSqlDatabase &db, const QString &name, QString &failure);
+    std::unique_ptr<QSqlQuery> selectCells(const QSqlDatabase &db, QString &failure);
 
     QString FFile;
     QString FTableName;
@@ -48,4 +55,5 @@ private:
     QStringList FRow;
     int FColumns = 0;
     bool FEof = false;
+    bool FEmpty = false;
 };

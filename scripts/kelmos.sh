@@ -14,10 +14,12 @@ jobs=$(nproc 2>/dev/null || echo 2)
 log=$root/build/setup.log
 
 # Build tools, Qt 6 with the SQLite driver and Designer, the fonts of the windows.
-packages_build=(cmake g++ make qt6-base-dev qt6-tools-dev libqt6sql6-sqlite libqt6opengl6-dev
+packages_build=(cmake g++ make qt6-base-dev qt6-tools-dev libqt6sql6-sqlite libqt6opengl6-dev libsqlite3-dev
     fonts-liberation2 fonts-bebas-neue fonts-lobster fonts-comic-neue fonts-dejavu-core)
-# What the tests need beyond the build: a headless X server with keymaps, a robot, the word checker's dictionaries.
+# What the tests need beyond the build: a headless X server with keymaps, a robot, clang's
+# fuzzer, the word checker's dictionaries.
 packages_test=(designer-qt6 xvfb xauth xdotool x11-utils x11-apps x11-xkb-utils imagemagick libbenchmark-dev desktop-file-utils appstream
+    clang-14 libclang-rt-14-dev
     python3 python3-libvoikko libvoikko1 voikko-fi hunspell hunspell-sv hunspell-en-us
     dict-freedict-fin-eng dict-freedict-eng-fin dict-freedict-swe-eng dict-freedict-eng-swe
     dict-freedict-fin-swe dict-freedict-swe-fin)
@@ -115,6 +117,7 @@ run_tests() {
     build "$root/build-asan" -DKELMOS_SANITIZE=ON -DKELMOS_BUILD_TESTS=ON "${extra[@]}"
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
         step "testing the AddressSanitizer and UBSan build" ctest_run "$root/build-asan" "sanitizer build"
+    step "fuzzing the word-list reader for 60 s" "$root/tests/fuzz-words.sh" 60 "$root/build-fuzz"
     echo "All tests passed."
     if [ ${#skipped[@]} -eq 0 ]; then
         echo "Skipped: nothing."

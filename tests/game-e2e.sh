@@ -21,11 +21,11 @@ cleanup() {
 trap cleanup EXIT
 keep_on_failure "$build" game-e2e "$work/game.log"
 
-# Every row the same word, so whichever block comes in shows it.
+# One row: kelmos-words leaves out repeated rows, and whichever block comes in shows it.
 mkdir -p "$work/game" "$work/play"
 cp "$build/bin/sanapeli" "$work/game/"
-printf 'kissa\tkatt\tcat\n%.0s' $(seq 1 20) > "$work/words.tsv"
-"$build/tools/mkwordsdb" "$work/words.tsv" "$work/game/kelmos.mdb" kelmos >/dev/null
+printf 'kissa\tkatt\tcat\n' > "$work/words.tsv"
+"$build/bin/kelmos-words" build "$work/words.tsv" -o "$work/game/kelmos.mdb" >/dev/null
 cp "$(ls "$build"/bin/*.bmp | head -n 1)" "$work/play/eka.bmp"
 cp "$(ls "$build"/bin/*.bmp | tail -n 1)" "$work/play/toka.bmp"
 

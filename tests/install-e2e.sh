@@ -37,6 +37,7 @@ data_files=(
     share/icons/hicolor/32x32/apps/$app_id.png share/icons/hicolor/64x64/apps/$app_id.png
     share/icons/hicolor/128x128/apps/$app_id.png share/icons/hicolor/scalable/apps/$app_id.svg
     share/doc/kelmos/copyright share/doc/kelmos/changelog.gz share/man/man6/sanapeli.6.gz
+    share/man/man1/kelmos-words.1.gz
 )
 pictures=("$usr"/share/kelmos/*.bmp)
 [ -f "${pictures[0]}" ] || fail "no pictures in /usr/share/kelmos"
@@ -50,6 +51,11 @@ program=$usr/lib/kelmos/sanapeli
 [ -L "$usr/bin/sanapeli" ] || fail "/usr/bin/sanapeli is not a symbolic link"
 [ "$(readlink "$usr/bin/sanapeli")" = ../lib/kelmos/sanapeli ] ||
     fail "/usr/bin/sanapeli points to $(readlink "$usr/bin/sanapeli"), not ../lib/kelmos/sanapeli"
+tool=$usr/bin/kelmos-words
+[ -f "$tool" ] && [ "$(stat -c %a "$tool")" = 755 ] || fail "/usr/bin/kelmos-words is not an executable file"
+printf 'kissa\tkatt\tcat\n' >"$tmp/lista.tsv"
+"$tool" build "$tmp/lista.tsv" -o "$tmp/lista.mdb" >"$tmp/tool.out" 2>&1 ||
+    fail "the installed kelmos-words cannot build a word database: $(cat "$tmp/tool.out")"
 plugin=$(find "$root" -name libkelmosp.so -path '*/designer/*' | head -n 1)
 [ -n "$plugin" ] || fail "the Designer plug-in libkelmosp.so is not installed"
 
@@ -59,7 +65,15 @@ desktop-file-validate "$entry" || fail "desktop-file-validate rejects the deskto
 appstreamcli validate --no-net "$usr/share/metainfo/$app_id.metainfo.xml" ||
     fail "appstreamcli rejects the metainfo"
 key() { sed -n "s/^$1=//p" "$entry" | head -n 1; }
-exec_line=$(key Exec)
+# The entry hands a chosen word list over as %f; started from the menu it passes none.
+exec_line=$(key Exec | sed 's/ %f$//')
+[ "$(key Exec)" = "$exec_line %f" ] || fail "Exec=$(key Exec) does not pass a file (%f)"
+for type in text/tab-separated-values text/csv; do
+    case ";$(key MimeType)" in
+    *";$type;"*) ;;
+    *) fail "MimeType=$(key MimeType) lacks $type" ;;
+    esac
+done
 path=$(key Path)
 [ "$path" = /usr/share/kelmos ] || fail "Path=$path, not the installed picture folder"
 [ "$(key Icon)" = "$app_id" ] || fail "Icon=$(key Icon), not $app_id"
@@ -105,4 +119,4 @@ code=$?
 game_pid=
 [ "$code" -eq 0 ] || fail "the game exited with code $code: $(tail -n 20 "$tmp/game.out")"
 
-echo "PASS: installed tree, desktop entry and metainfo valid; the installed game started in $path and quit through File > Exit"
+echo "PASS: installed tree, kelmos-words, desktop entry and metainfo valid; the installed game started in $path and quit through File > Exit"

@@ -70,6 +70,10 @@ echo "dpkg -L kelmos: $(wc -l <"$tmp/files") paths"
 sed 's/^/  /' "$tmp/files"
 command=$(PATH=$user_path command -v sanapeli) || fail "sanapeli is not on an ordinary user's PATH"
 echo "sanapeli on a user's PATH: $command -> $(readlink "$command")"
+tool=$(PATH=$user_path command -v kelmos-words) || fail "kelmos-words is not on an ordinary user's PATH"
+printf 'kissa\tkatt\tcat\n' >"$tmp/lista.tsv" && chmod 755 "$tmp" && chmod 644 "$tmp/lista.tsv"
+setpriv --reuid=nobody --regid=nogroup --clear-groups "$tool" check "$tmp/lista.tsv" ||
+    fail "kelmos-words check fails for an ordinary user"
 
 # The game runs as an ordinary user (nobody): installed files must be readable, not writable.
 start_xvfb 1280x1024 "$tmp"
@@ -145,7 +149,7 @@ check_gone() {
         fi
     done <"$tmp/files"
     [ "$left" -eq 0 ] || fail "$left path(s) left behind"
-    for path in /usr/lib/kelmos /usr/share/kelmos /usr/share/doc/kelmos /usr/games/sanapeli \
+    for path in /usr/lib/kelmos /usr/share/kelmos /usr/share/doc/kelmos /usr/games/sanapeli /usr/games/kelmos-words \
         /usr/share/applications/io.github.kelmos.Kelmos.desktop; do
         if [ -e "$path" ] || [ -L "$path" ]; then fail "removed: $path is still there"; fi
         echo "removed: $path is gone ✓"

@@ -1,0 +1,106 @@
+// Importing a player's word list of a million rows: the whole import (read, clean, write the
+// word database) must stay within a few seconds and a few megabytes more than at its start,
+// and the imported list must open to its first word at once.
+#include "Table.h"
+#include "WordImport.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr int Rows = 1000000;
+
+QTemporaryDir &folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// Three columns with some non-ASCII, as a real list has; written in pieces, not held.
+QString bigList()
+{
+    static const QString path = folder().filePath(QStringLiteral("big.tsv"));
+    if (!QFile::exists(path)) {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        QByteArray chunk;
+        for (int i = 0; i < Rows; ++i) {
+            chunk += QStringLiteral("sana%1 ä\tord%1 å\tword%1\n").arg(i).toUtf8();
+            if (chunk.size() > (1 << 20)) {
+                f.write(chunk);
+                chunk.clear();
+            }
+        }
+        f.write(chunk);
+    }
+    return path;
+}
+
+long statusKb(const char *key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word) {
+        if (word == key) {
+            long kb = 0;
+            status >> kb;
+            return kb;
+        }
+    }
+    return 0;
+}
+
+// Lets VmHWM measure the peak from now on.
+void resetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+void BM_ImportMillionRows(benchmark::State &state)
+{
+    const QString list = bigList();
+    const QString out = folder().filePath(QStringLiteral("big.mdb"));
+    long growth = 0;
+    qint64 kept = 0;
+    for (auto _ : state) {
+        resetPeak();
+        const long before = statusKb("VmRSS:");
+        const WordImport::Report report = WordImport::build(list, out);
+        growth = std::max(growth, statusKb("VmHWM:") - before);
+        kept = report.kept;
+    }
+    state.counters["rows_kept"] = double(kept);
+    state.counters["rss_growth_MB"] = double(growth) / 1024.0;
+}
+BENCHMARK(BM_ImportMillionRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_OpenImportedFirstWord(benchmark::State &state)
+{
+    const QString out = folder().filePath(QStringLiteral("big.mdb"));
+    if (!QFile::exists(out))
+        WordImport::build(bigList(), out);
+    for (auto _ : state) {
+        Table t;
+        t.setSource(out, QStringLiteral("kelmos"));
+        t.setActive(true);
+        benchmark::DoNotOptimize(t.field(0));
+    }
+}
+BENCHMARK(BM_OpenImportedFirstWord)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "WordImport.h"
+
+#include <QString>
+
+struct sqlite3;
+
+// Where the game keeps the word database made from a list, and whether the one there is
+// still the list's: its name is a hash of the list's path (never the list's own name),
+// and it holds the list's size and time stamp and the report the import gave.
+class ImportCache
+{
+public:
+    ImportCache(const QString &list, const QString &dataDir);
+
+    QString databasePath() const { return FDatabase; }
+    // True, with the stored report, when the database there was made from the list as it is.
+    bool load(WordImport::Report &report) const;
+    // Writes the stamp and the report into the database being made.
+    bool store(sqlite3 *db, const WordImport::Report &report) const;
+
+private:
+    QString FDatabase;
+    QString FStamp;
+};

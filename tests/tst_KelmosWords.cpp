@@ -1,0 +1,149 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The kelmos-words tool as a user runs it: its exit codes, its report, and build writing
+// exactly the rows check keeps, or nothing at all.
+class tst_KelmosWords : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir FDir;
+
+    struct Run
+    {
+        int code = -1;
+        QString out;
+        QString err;
+    };
+
+    Run run(const QStringList &args)
+    {
+        QProcess p;
+        p.setWorkingDirectory(FDir.path());
+        p.start(QStringLiteral(KELMOS_WORDS_TOOL), args);
+        Run r;
+        if (!p.waitForFinished(30000))
+            return r;
+        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+
+    void write(const QString &name, const QByteArray &bytes)
+    {
+        QFile f(FDir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+
+    QStringList rows(const QString &name)
+    {
+        QStringList rows;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("out"));
+            db.setDatabaseName(FDir.filePath(name));
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            if (db.open()) {
+                QSqlQuery q(QStringLiteral("SELECT * FROM kelmos ORDER BY rowid"), db);
+                while (q.next())
+                    rows << q.value(0).toString() + '|' + q.value(1).toString() + '|' + q.value(2).toString();
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("out"));
+        return rows;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(FDir.isValid());
+        write(QStringLiteral("puhdas.tsv"), "kissa\tkatt\tcat\nkoira\thund\tdog\n");
+        write(QStringLiteral("sotkuinen.csv"), "suomi;ruotsi;englanti\nkissa;katt;cat\n;;\nkissa;katt;cat\n\xe4iti;mor;mother\n");
+        write(QStringLiteral("binaari.tsv"), QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10));
+    }
+
+    void check_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("clean") << "puhdas.tsv" << 0 << "puhdas.tsv: Kaikki 2 riviä otettiin.\n";
+        QTest::newRow("rows left out")
+            << "sotkuinen.csv" << 1
+            << "sotkuinen.csv: 2 riviä otettiin, 2 jätettiin pois.\n"
+               "sotkuinen.csv: Rivi 1 on sarakkeiden otsikkorivi (suomi, ruotsi, englanti); sitä ei pelata.\n"
+               "sotkuinen.csv: Rivi 5: ei UTF-8-tekstiä, luettiin Windows-1252-merkistönä (Latin-1).\n"
+               "sotkuinen.csv:3: rivillä ei ole yhtään sanaa\n"
+               "sotkuinen.csv:4: sama rivi on listassa jo aiemmin\n";
+        QTest::newRow("not text")
+            << "binaari.tsv" << 2
+            << "binaari.tsv: Tiedosto ei ole tekstiä: sen alussa on NUL-tavu (tavu 8). Sanalistan pitää olla "
+               "tekstitiedosto tai SQLite-sanatietokanta.\n";
+    }
+
+    void check()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, code);
+        QFETCH(QString, report);
+        const Run r = run({QStringLiteral("check"), file});
+        QCOMPARE(r.code, code);
+        QCOMPARE(code == 2 ? r.err : r.out, report);
+    }
+
+    void build_data() { check_data(); }
+
+    void build()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, code);
+        const QString out = QStringLiteral("tulos-%1.mdb").arg(QTest::currentDataTag()).replace(' ', '-');
+        const Run r = run({QStringLiteral("build"), file, QStringLiteral("-o"), out});
+        QCOMPARE(r.code, code);
+        QCOMPARE(QFile::exists(FDir.filePath(out)), code != 2);
+        if (code == 0)
+            QCOMPARE(rows(out), (QStringList{"kissa|katt|cat", "koira|hund|dog"}));
+        if (code == 1)
+            QCOMPARE(rows(out), (QStringList{"kissa|katt|cat", "äiti|mor|mother"}));
+        // No temporary file is left beside it.
+        QCOMPARE(QDir(FDir.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    void buildWithExitTwoLeavesAnOldDatabase()
+    {
+        QVERIFY(run({QStringLiteral("build"), QStringLiteral("puhdas.tsv"), QStringLiteral("-o"), QStringLiteral("vanha.mdb")}).code == 0);
+        QCOMPARE(run({QStringLiteral("build"), QStringLiteral("binaari.tsv"), QStringLiteral("-o"), QStringLiteral("vanha.mdb")}).code, 2);
+        QCOMPARE(rows(QStringLiteral("vanha.mdb")).size(), 2);
+    }
+
+    void neverWritesTheListItReads()
+    {
+        const Run r = run({QStringLiteral("build"), QStringLiteral("puhdas.tsv"), QStringLiteral("-o"), QStringLiteral("./puhdas.tsv")});
+        QCOMPARE(r.code, 2);
+        QFile list(FDir.filePath(QStringLiteral("puhdas.tsv")));
+        QVERIFY(list.open(QIODevice::ReadOnly));
+        QCOMPARE(list.readAll(), QByteArray("kissa\tkatt\tcat\nkoira\thund\tdog\n"));
+    }
+
+    void helpAndUsage()
+    {
+        const Run help = run({QStringLiteral("--help")});
+        QCOMPARE(help.code, 0);
+        QVERIFY(help.out.startsWith(QStringLiteral("Käyttö:")));
+        const Run none = run({});
+        QCOMPARE(none.code, 2);
+        QVERIFY(none.err.startsWith(QStringLiteral("kelmos-words: anna komento")));
+        QCOMPARE(run({QStringLiteral("build"), QStringLiteral("puhdas.tsv")}).code, 2);
+        QCOMPARE(run({QStringLiteral("tarkista"), QStringLiteral("puhdas.tsv")}).code, 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_KelmosWords)
+#include "tst_KelmosWords.moc"

@@ -1,0 +1,619 @@
+#include "KLauta.h"
+#include "KPalikka.h"
+#include "KelmosError.h"
+#include "Lautha.h"
+#include "OmatSanat.h"
+#include "TestSupport.h"
+#include "Timer.h"
+#include "WordImport.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMenu>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// The game window with word lists of the player's own: the game's own database beside the
+// test program, the lists in a folder of their own, settings and imported lists in Qt's
+// test-mode folders.
+class tst_OmatSanat : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir FPictures;
+    QTemporaryDir FLists;
+    QString FStartDir;
+    std::unique_ptr<TFormTesti> F;
+
+    static QString builtIn() { return QCoreApplication::applicationDirPath() + "/kelmos.mdb"; }
+    QString list(const QString &name) const { return FLists.filePath(name); }
+
+    static void makeWords(const QString &path, const QString &stem, int rows = 30, const QString &table = "kelmos")
+    {
+        QVector<QStringList> words;
+        for (int i = 0; i < rows; ++i)
+            words.append({QString("%1%2").arg(stem).arg(i), QString("sv%1").arg(i), QString("en%1").arg(i)});
+        makeWordDb(path, table, words);
+    }
+
+    // A word table whose cells are the bytes given, stored as text unchecked; a null array is NULL.
+    static void makeRawWords(const QString &path, const QVector<QList<QByteArray>> &rows)
+    {
+        QFile::remove(path);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "raw");
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec("CREATE TABLE kelmos (suomi TEXT, ruotsi TEXT, englanti TEXT)"));
+            QVERIFY(q.prepare("INSERT INTO kelmos VALUES (CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT))"));
+            for (const QList<QByteArray> &row : rows) {
+                for (int i = 0; i < 3; ++i)
+                    q.bindValue(i, row.at(i).isNull() ? QVariant() : QVariant(row.at(i)));
+                QVERIFY(q.exec());
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("raw");
+    }
+
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+
+    void start(const QString &wordList = QString())
+    {
+        F.reset();
+        F = std::make_unique<TFormTesti>(nullptr, wordList);
+        // Block timers stay out of the way: tests call the handlers themselves.
+        for (int i = 0; i < TFormTesti::BlockCount; ++i)
+            F->AnnaPalikka(i)->SetTimerActive(false);
+        F->Timer1->setEnabled(false);
+    }
+
+    QStringList words() const
+    {
+        QStringList all;
+        for (int i = 0; i < TFormTesti::BlockCount; ++i)
+            all << F->AnnaPalikka(i)->caption();
+        return all;
+    }
+
+    static QStringList expected(const QString &stem, int from = 0)
+    {
+        QStringList all;
+        for (int i = from; i < from + TFormTesti::BlockCount; ++i)
+            all << QString("%1%2").arg(stem).arg(i);
+        return all;
+    }
+
+    QVector<int> speeds() const
+    {
+        QVector<int> all;
+        for (int i = 0; i < TFormTesti::BlockCount; ++i)
+            all << F->AnnaPalikka(i)->Vauhti();
+        return all;
+    }
+
+    void type(const QString &text)
+    {
+        F->Edit1->setText(text);
+        QTest::keyClick(F->Edit1, Qt::Key_Return);
+    }
+
+    static QByteArray fingerprint(const QString &path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return QByteArray();
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+               + QFileInfo(path).lastModified().toString(Qt::ISODateWithMs).toUtf8();
+    }
+
+    static QString remembered() { return QSettings().value(OmatSanat::SettingsKey).toString(); }
+
+    // The menu shows the list in play: the game's own words ticked, or the list's file name.
+    void shows(const QString &name)
+    {
+        QCOMPARE(F->BuiltIn1->isChecked(), name.isEmpty());
+        QCOMPARE(F->ListName1->isVisible(), !name.isEmpty());
+        if (!name.isEmpty()) {
+            QCOMPARE(F->ListName1->text(), name);
+            QVERIFY(F->ListName1->isChecked() && !F->ListName1->isEnabled());
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName("kelmos");
+        QCoreApplication::setApplicationName("tst_OmatSanat");
+        QVERIFY(QSettings().fileName().contains(".qttest"));
+        QVERIFY(OmatSanat::dataDir().contains(".qttest"));
+        QImage red(10, 10, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(FPictures.filePath("a.bmp"), "BMP"));
+        FStartDir = QDir::currentPath();
+        QDir::setCurrent(FPictures.path());
+    }
+
+    void init()
+    {
+        makeWords(builtIn(), "fi");
+        makeWords(list("omat.mdb"), "oma");
+        QSettings().clear();
+        QDir(OmatSanat::dataDir()).removeRecursively();
+    }
+
+    void cleanup() { F.reset(); }
+
+    void cleanupTestCase()
+    {
+        QDir::setCurrent(FStartDir);
+        QFile::remove(builtIn());
+        QSettings().clear();
+        QDir(OmatSanat::dataDir()).removeRecursively();
+    }
+
+    void fileMenu()
+    {
+        BoxWatcher boxes;
+        start();
+        QList<QAction *> items = F->File1->actions();
+        QCOMPARE(items.size(), 7);
+        QCOMPARE(items.at(0), F->New1);
+        QCOMPARE(items.at(1), F->OpenList1);
+        QCOMPARE(items.at(2), F->BuiltIn1);
+        QCOMPARE(items.at(3), F->ListName1);
+        QVERIFY(items.at(4)->isSeparator());
+        QCOMPARE(items.at(5), F->Exit1);
+        QCOMPARE(items.at(6), F->Exit2);
+        QCOMPARE(F->OpenList1->text(), QString::fromUtf8("&Open word list…"));
+        QCOMPARE(F->OpenList1->shortcut(), QKeySequence("Ctrl+O"));
+        QCOMPARE(F->BuiltIn1->text(), QString("&Built-in words"));
+        shows(QString());
+        QVERIFY(boxes.boxes.isEmpty());
+        QCOMPARE(words(), expected("fi"));
+
+        // Ctrl+O with the menu closed asks for a file, starting in the home folder.
+        QStringList asked;
+        F->omatSanat()->askFile = [&](QWidget *, const QString &folder) {
+            asked << folder;
+            return QString();
+        };
+        F->show();
+        QApplication::setActiveWindow(F.get());
+        QVERIFY(QTest::qWaitForWindowActive(F.get()));
+        QTest::keyClick(F->Edit1, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(asked, QStringList({QDir::homePath()}));
+        // Cancelled: nothing changes.
+        QCOMPARE(words(), expected("fi"));
+        QCOMPARE(speeds(), QVector<int>(10, 0));
+        QVERIFY(remembered().isEmpty());
+    }
+
+    // Opening a list starts a new game with its words, and the choice is remembered.
+    void openThroughTheDialog()
+    {
+        BoxWatcher boxes;
+        start();
+        QStringList asked;
+        F->omatSanat()->askFile = [&](QWidget *, const QString &folder) {
+            asked << folder;
+            return list("omat.mdb");
+        };
+        F->OpenList1->trigger();
+        QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join('\n')));
+        QCOMPARE(words(), expected("oma"));
+        QCOMPARE(speeds().count(2), 1);
+        QCOMPARE(speeds().count(0), 9);
+        QCOMPARE(F->pisteet(), 0);
+        shows("omat.mdb");
+        QCOMPARE(remembered(), list("omat.mdb"));
+        QCOMPARE(F->omatSanat()->file(), list("omat.mdb"));
+        type("oma3");
+        QCOMPARE(F->pisteet(), 44);
+        QCOMPARE(F->AnnaPalikka(3)->caption(), QString("oma10"));
+        // The next dialog starts where the list is.
+        F->OpenList1->trigger();
+        QCOMPARE(asked.last(), FLists.path());
+        // A file name is shown as it is, not as an access key.
+        QVERIFY(QFile::copy(list("omat.mdb"), list("sinä & minä.mdb")));
+        F->AvaaSanalista(list("sinä & minä.mdb"));
+        shows(QString::fromUtf8("sinä && minä.mdb"));
+    }
+
+    void choiceSurvivesARestart()
+    {
+        BoxWatcher boxes;
+        start();
+        F->AvaaSanalista(list("omat.mdb"));
+        start();
+        QCOMPARE(words(), expected("oma"));
+        shows("omat.mdb");
+        // Idle as at every start: nothing moves until a new game.
+        QCOMPARE(speeds(), QVector<int>(10, 0));
+        QVERIFY(boxes.boxes.isEmpty());
+    }
+
+    void removedListSaidOnce()
+    {
+        makeWords(list("pois.mdb"), "pois");
+        start();
+        F->AvaaSanalista(list("pois.mdb"));
+        QCOMPARE(remembered(), list("pois.mdb"));
+        F.reset();
+        QVERIFY(QFile::remove(list("pois.mdb")));
+        BoxWatcher boxes;
+        start();
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes.at(0).icon, QMessageBox::Warning);
+        QCOMPARE(boxes.boxes.at(0).text,
+                 QString::fromUtf8("Edellisellä kerralla avattua sanalistaa ei enää löydy:\n%1\n"
+                                   "Peli käyttää omia sanojaan.")
+                     .arg(QDir::toNativeSeparators(list("pois.mdb"))));
+        QCOMPARE(words(), expected("fi"));
+        shows(QString());
+        QVERIFY(remembered().isEmpty());
+        start();
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(words(), expected("fi"));
+    }
+
+    // A list that cannot be played is refused with a box, and the game keeps its words.
+    void unusableList_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("binary") << "binary";
+        QTest::newRow("empty file") << "empty";
+        QTest::newRow("other table") << "othertable";
+        QTest::newRow("two columns") << "twocolumns";
+        QTest::newRow("no rows") << "norows";
+        QTest::newRow("damaged") << "damaged";
+    }
+    void unusableList()
+    {
+        QFETCH(QString, kind);
+        const QString file = list(kind + ".mdb");
+        if (kind == "folder") {
+            QVERIFY(QDir().mkpath(file));
+        } else if (kind == "binary") {
+            QByteArray bytes;
+            for (int i = 0; i < 600; ++i)
+                bytes.append(char((i * 37 + 11) % 256));
+            writeFile(file, bytes);
+        } else if (kind == "empty") {
+            writeFile(file, QByteArray());
+        } else if (kind == "othertable") {
+            makeWords(file, "x", 5, "sanat");
+        } else if (kind == "twocolumns") {
+            makeWordDb(file, "kelmos", {{"yksi", "ett"}, {"kaksi", "två"}}, 2);
+        } else if (kind == "norows") {
+            makeWords(file, "x", 0);
+        } else if (kind == "damaged") {
+            writeFile(file, QByteArray("SQLite format 3\0", 16) + QByteArray(300, 'Z'));
+        }
+        start();
+        F->New1Click();
+        const QStringList before = words();
+        const QVector<int> moving = speeds();
+        BoxWatcher boxes;
+        F->AvaaSanalista(file);
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes.at(0).icon, QMessageBox::Warning);
+        const QStringList lines = boxes.boxes.at(0).text.split('\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.at(0), QString::fromUtf8("Sanalistaa ”%1.mdb” ei voi käyttää.").arg(kind));
+        QVERIFY2(lines.at(1).size() > 10 && lines.at(1).endsWith('.'), qPrintable(lines.at(1)));
+        QCOMPARE(lines.at(2), QString::fromUtf8("Pelissä ovat yhä entiset sanat."));
+        // The game goes on with the words it had.
+        QCOMPARE(words(), before);
+        QCOMPARE(speeds(), moving);
+        shows(QString());
+        QVERIFY(remembered().isEmpty());
+        type(before.at(4));
+        QCOMPARE(F->pisteet(), 11 * int(before.at(4).size()));
+        QCOMPARE(F->AnnaPalikka(4)->caption(), QString("fi20"));
+    }
+
+    void backToTheBuiltInWords()
+    {
+        BoxWatcher boxes;
+        start();
+        F->AvaaSanalista(list("omat.mdb"));
+        F->BuiltIn1->trigger();
+        // The game's own table opens afresh: its words from the first row.
+        QCOMPARE(words(), expected("fi"));
+        QCOMPARE(speeds().count(2), 1);
+        shows(QString());
+        QVERIFY(remembered().isEmpty());
+        // Chosen again while in play: the mark stays and the game goes on untouched.
+        const QVector<int> moving = speeds();
+        F->BuiltIn1->trigger();
+        shows(QString());
+        QCOMPARE(words(), expected("fi"));
+        QCOMPARE(speeds(), moving);
+        QVERIFY(boxes.boxes.isEmpty());
+        start();
+        QCOMPARE(words(), expected("fi"));
+    }
+
+    void builtInWordsGone()
+    {
+        start();
+        F->AvaaSanalista(list("omat.mdb"));
+        QVERIFY(QFile::remove(builtIn()));
+        BoxWatcher boxes;
+        F->BuiltIn1->trigger();
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes.at(0).text,
+                 QString::fromUtf8("Pelin omia sanoja ei voi avata.\nTiedostoa ei löydy.\n"
+                                   "Pelissä ovat yhä entiset sanat."));
+        shows("omat.mdb");
+        QCOMPARE(remembered(), list("omat.mdb"));
+        QCOMPARE(words(), expected("oma"));
+    }
+
+    // sanapeli FILE: the list plays in this run and is not remembered.
+    void listForThisRun()
+    {
+        makeWords(list("kerran.mdb"), "kerran");
+        BoxWatcher boxes;
+        start();
+        F->AvaaSanalista(list("omat.mdb"));
+        start(list("kerran.mdb"));
+        QCOMPARE(words(), expected("kerran"));
+        shows("kerran.mdb");
+        QCOMPARE(remembered(), list("omat.mdb"));
+        start();
+        QCOMPARE(words(), expected("oma"));
+        QVERIFY(boxes.boxes.isEmpty());
+    }
+
+    // The list takes the board's place before the table opens: the game's own database
+    // is not even looked at.
+    void listForThisRunWithoutBuiltInWords()
+    {
+        QVERIFY(QFile::remove(builtIn()));
+        BoxWatcher boxes;
+        start(list("omat.mdb"));
+        QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join('\n')));
+        QCOMPARE(words(), expected("oma"));
+    }
+
+    void unusableListForThisRun()
+    {
+        BoxWatcher boxes;
+        start(list("puuttuu.tsv"));
+        QCOMPARE(boxes.boxes.size(), 1);
+        const QStringList lines = boxes.boxes.at(0).text.split('\n');
+        QCOMPARE(lines.first(), QString::fromUtf8("Sanalistaa ”puuttuu.tsv” ei voi käyttää."));
+        QCOMPARE(lines.last(), QString::fromUtf8("Peli käyttää omia sanojaan."));
+        QCOMPARE(words(), expected("fi"));
+        shows(QString());
+    }
+
+    // The game's own words that cannot be opened: the first box tells which file, what is
+    // wrong and what to do, in Finnish and without the program folder's path.
+    void builtInWordsCannotOpen_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "missing" << "tiedostoa ei löydy";
+        QTest::newRow("folder") << "folder" << "se on kansio eikä tiedosto";
+        QTest::newRow("not SQLite") << "text" << "se ei ole sanatietokanta";
+        QTest::newRow("no table") << "othertable" << "siinä ei ole sanataulua ”kelmos”";
+        QTest::newRow("damaged") << "damaged" << "tiedosto on vioittunut";
+    }
+    void builtInWordsCannotOpen()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QFile::remove(builtIn());
+        if (kind == "folder")
+            QVERIFY(QDir().mkpath(builtIn()));
+        else if (kind == "text")
+            writeFile(builtIn(), "kissa\tkatt\tcat\n");
+        else if (kind == "othertable")
+            makeWords(builtIn(), "x", 5, "sanat");
+        else if (kind == "damaged")
+            writeFile(builtIn(), QByteArray("SQLite format 3\0", 16) + QByteArray(300, 'Z'));
+        BoxWatcher boxes;
+        start();
+        QDir(builtIn()).removeRecursively();
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes.at(0).icon, QMessageBox::Critical);
+        QCOMPARE(boxes.boxes.at(0).text,
+                 QString::fromUtf8("Pelin sanoja ei voi avata tiedostosta ”kelmos.mdb”: %1.\n"
+                                   "Voit avata oman sanalistan File-valikosta (Open word list…) "
+                                   "tai asentaa pelin uudelleen.")
+                     .arg(reason));
+        // The error path after it is the same as ever: no reset ran, the window is there.
+        QCOMPARE(F->pisteRaja(), 0);
+        // A list of the player's own plays from there.
+        makeWords(builtIn(), "fi");
+        F->AvaaSanalista(list("omat.mdb"));
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(words(), expected("oma", 10));
+        QCOMPARE(F->pisteRaja(), 20);
+        type("oma12");
+        QCOMPARE(F->pisteet(), 55);
+    }
+
+    // A file outside the program folder is named by its full path.
+    void fullPathOutsideTheProgramFolder_data()
+    {
+        QTest::addColumn<QString>("dbName");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("beside the program") << "puuttuu.mdb" << "puuttuu.mdb";
+        QTest::newRow("in a subfolder") << "data/puuttuu.mdb" << "data/puuttuu.mdb";
+        QTest::newRow("above the program") << "../puuttuu.mdb"
+                                           << QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../puuttuu.mdb");
+        QTest::newRow("absolute") << "/nowhere/puuttuu.mdb" << "/nowhere/puuttuu.mdb";
+    }
+    void fullPathOutsideTheProgramFolder()
+    {
+        QFETCH(QString, dbName);
+        QFETCH(QString, shown);
+        TKLauta board;
+        board.SetDbName(dbName);
+        board.SetKTableName("kelmos");
+        try {
+            board.SetTableActive(true);
+            QFAIL("opened");
+        } catch (const KelmosError &e) {
+            QVERIFY2(e.text().startsWith(QString::fromUtf8("Pelin sanoja ei voi avata tiedostosta ”%1”: ")
+                                             .arg(QDir::toNativeSeparators(shown))),
+                     qPrintable(e.text()));
+        }
+    }
+
+    void emptyBuiltInWords()
+    {
+        makeWords(builtIn(), "fi", 0);
+        BoxWatcher boxes;
+        start();
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes.at(0).icon, QMessageBox::Warning);
+        QCOMPARE(boxes.boxes.at(0).text,
+                 QString::fromUtf8("Sanatiedostossa ”kelmos.mdb” ei ole yhtään sanaa, joten palikat jäävät "
+                                   "tyhjiksi.\nVoit avata oman sanalistan File-valikosta (Open word list…)."));
+        // Play goes on behind it as ever, with empty words and no further box.
+        QCOMPARE(words(), QStringList(10, QString()));
+        F->New1Click();
+        QCOMPARE(speeds().count(2), 1);
+        type("");
+        QCOMPARE(F->pisteet(), 0);
+        QCOMPARE(boxes.boxes.size(), 1);
+    }
+
+    // A text list: its words play, a clean one opens without a box, and the list file
+    // itself is only read.
+    void cleanTextList()
+    {
+        const QByteArray text = "suomi\truotsi\tenglanti\r\n"
+                                "p\xc3\xb6yt\xc3\xa4\tbord\ttable\r\n"
+                                "\xc3\xa4iti\tmor\tmother\r\n"
+                                "y\xc3\xb6\tnatt\tnight\r\n"
+                                "j\xc3\xa4\xc3\xa4\tis\tice\r\n"
+                                "kyn\xc3\xa4\tpenna\tpen\r\n"
+                                "vene\tb\xc3\xa5t\tboat\r\n";
+        writeFile(list("sanat.tsv"), text);
+        const QByteArray before = fingerprint(list("sanat.tsv"));
+        BoxWatcher boxes;
+        start();
+        F->AvaaSanalista(list("sanat.tsv"));
+        QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join('\n')));
+        const QStringList fi = QString::fromUtf8("pöytä äiti yö jää kynä vene").split(' ');
+        QCOMPARE(words(), fi + fi.mid(0, 4));
+        shows("sanat.tsv");
+        QCOMPARE(remembered(), list("sanat.tsv"));
+        type(QString::fromUtf8("jää"));
+        QCOMPARE(F->pisteet(), 33);
+        F->Svenska1->trigger();
+        QVERIFY(words().contains(QString::fromUtf8("båt")));
+        // Opened again at the next start from the database made the first time.
+        const QStringList made = QDir(OmatSanat::dataDir()).entryList(QDir::Files);
+        QVERIFY(!made.isEmpty());
+        start();
+        QCOMPARE(words(), fi + fi.mid(0, 4));
+        QCOMPARE(QDir(OmatSanat::dataDir()).entryList(QDir::Files), made);
+        QVERIFY(boxes.boxes.isEmpty());
+        QCOMPARE(fingerprint(list("sanat.tsv")), before);
+    }
+
+    // A word file as typing games keep them: its title is not played, and each word
+    // plays in every language.
+    void wordFile()
+    {
+        writeFile(list("viikko.txt"), "Viikon sanat\nomena\np\xc3\xa4\xc3\xa4ryn\xc3\xa4\nluumu\n");
+        BoxWatcher boxes;
+        start();
+        F->AvaaSanalista(list("viikko.txt"));
+        QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join('\n')));
+        QCOMPARE(words().mid(0, 3), QString::fromUtf8("omena päärynä luumu").split(' '));
+        F->English1->trigger();
+        QVERIFY(words().contains(QString::fromUtf8("päärynä")));
+        QVERIFY(!words().contains("Viikon sanat"));
+    }
+
+    // Lines left out: one box with the summary, the whole report behind its details.
+    void reportOfLinesLeftOut()
+    {
+        const QByteArray text = "kissa\tkatt\tcat\n"
+                                "\x01\t\x02\t\x1b\n"
+                                "koira\thund\tdog\n"
+                                "kissa\tkatt\tcat\n"
+                                + QByteArray(45, 'a') + "\tx\ty\n"
+                                "talo\thus\thouse\n";
+        writeFile(list("huono.tsv"), text);
+        const WordImport::Report report = WordImport::check(list("huono.tsv"));
+        QCOMPARE(report.leftOutCount(), 3);
+        BoxWatcher boxes;
+        QString details;
+        boxes.whileOpen = [&](QMessageBox *box) {
+            details = box->detailedText();
+            // The new game waits for the box.
+            QCOMPARE(speeds(), QVector<int>(10, 0));
+        };
+        start();
+        F->AvaaSanalista(list("huono.tsv"));
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes.at(0).icon, QMessageBox::Information);
+        QCOMPARE(boxes.boxes.at(0).text, report.summary());
+        QCOMPARE(details, report.text());
+        QVERIFY(details.contains("huono.tsv:2: ") && details.contains("huono.tsv:5: "));
+        QCOMPARE(words().mid(0, 3), QStringList({"kissa", "koira", "talo"}));
+        QCOMPARE(speeds().count(2), 1);
+        // Its report was seen when it was opened: the next start opens it without a box.
+        start();
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(words().mid(0, 3), QStringList({"kissa", "koira", "talo"}));
+        // Named on the command line, the list was just given: its report shows.
+        boxes.whileOpen = nullptr;
+        start(list("huono.tsv"));
+        QCOMPARE(boxes.boxes.size(), 2);
+    }
+
+    // A hand-made database with words no keyboard can type: the board shows what can be.
+    void handMadeDatabase()
+    {
+        makeRawWords(list("kasin.mdb"),
+                     {{"kis\tsa", "katt", "cat"},
+                      {"\x1b[0m", "\x1b", "esc"},
+                      {"ko\xe2\x80\x8bira", "\xe2\x80\x8fhund", "dog"},
+                      {"\xe4iti", "m\xe5ne", "moon"},
+                      {QByteArray(), "null", "nothing"},
+                      {QByteArray("ta\0lo", 5), "hus", "house"}});
+        BoxWatcher boxes;
+        start();
+        F->AvaaSanalista(list("kasin.mdb"));
+        QStringList seen = words();
+        QCOMPARE(seen.mid(0, 6), QStringList({"kissa", "[0m", "koira", QString::fromUtf8("äiti"), "", "talo"}));
+        type(QString::fromUtf8("äiti"));
+        QCOMPARE(F->pisteet(), 44);
+        // The cursor goes on from the row after the last word taken.
+        F->Svenska1->trigger();
+        QCOMPARE(words().mid(0, 6), QStringList({"hus", "katt", "", "hund", QString::fromUtf8("måne"), "null"}));
+    }
+};
+
+QTEST_MAIN(tst_OmatSanat)
+#include "tst_OmatSanat.moc"

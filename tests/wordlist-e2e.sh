@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# sanapeli FILE end to end on a headless X server: the game plays a tab-separated list
+# with ä, ö and å, one of its words is typed, and the score shown must be that of a word
+# of as many plain letters, played from a list chosen with Ctrl+O in the first run and
+# opened again by the next start; each run leaves through E&xit with exit code 0, and the
+# list is untouched. The score is read by comparing pictures of the score display.
+# Usage: wordlist-e2e.sh BUILD_DIR
+set -euo pipefail
+build=$1
+for tool in Xvfb xdotool xdpyinfo import compare; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
+done
+
+work=$(mktemp -d)
+. "$(dirname "${BASH_SOURCE[0]}")/headless.sh"
+xvfb_pid=
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do stop "$p"; done
+    stop "$xvfb_pid"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+mkdir -p "$work/game" "$work/play" "$work/home/.config" "$work/home/.local/share" "$work/run"
+chmod 700 "$work/run"
+cp "$build/bin/sanapeli" "$build/bin/kelmos.mdb" "$work/game/"
+cp "$(ls "$build"/bin/*.bmp | head -n 1)" "$work/play/eka.bmp"
+cp "$(ls "$build"/bin/*.bmp | tail -n 1)" "$work/play/toka.bmp"
+# A spreadsheet's export: a header row, CRLF. Its first word comes first on the board.
+printf 'suomi\truotsi\tenglanti\r\njäätelö\tglass\tice cream\r\npöytä\tbord\ttable\r\nvene\tbåt\tboat\r\n' \
+    >"$work/play/sanat.tsv"
+# Seven plain letters score what jäätelö scores when every letter counts one.
+printf 'kahvila\tkafé\tcafe\r\n' >"$work/play/vertailu.tsv"
+list_sum=$(sha256sum <"$work/play/sanat.tsv")
+
+start_xvfb 1280x1024 "$work"
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
+export XDG_RUNTIME_DIR=$work/run QT_QPA_PLATFORM=xcb
+
+# The picture of the score display: LabelScore lies 80 px into the bottom panel, which
+# takes the last 172 px of the window.
+score_picture() {
+    local out=$1 height
+    import -window "$window" "$work/window.png"
+    height=$(identify -format '%h' "$work/window.png")
+    convert "$work/window.png" -crop "247x78+400+$((height - 172 + 80))" +repage "$out"
+}
+
+same_picture() {
+    [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]
+}
+
+# choose_in_dialog FILE: Ctrl+O opens the file dialog under its Finnish title, FILE is
+# typed into it and chosen with Enter.
+choose_in_dialog() {
+    local dialog=
+    xdotool windowfocus --sync "$window" key ctrl+o
+    for _ in $(seq 50); do
+        dialog=$(xdotool search --onlyvisible --name '^Avaa sanalista$' 2>/dev/null | head -n 1 || true)
+        [ -n "$dialog" ] && break
+        sleep 0.1
+    done
+    [ -n "$dialog" ] || fail "Ctrl+O did not open the dialog \"Avaa sanalista\""
+    xdotool windowfocus --sync "$dialog"
+    xdotool type --delay 20 "$1"
+    sleep 0.3
+    xdotool key Return
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name '^Avaa sanalista$' >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    fail "the file dialog did not take $1"
+}
+
+# play LIST WORD PICTURE [CHOICE]: starts sanapeli LIST (none if empty), types WORD with
+# Enter, keeps the score display's picture before and after, chooses CHOICE in the File
+# menu's dialog if given, and leaves through the menu.
+play() {
+    local list=$1 word=$2 picture=$3 choice=${4:-} game status=0
+    (cd "$work/play" && exec "$work/game/sanapeli" ${list:+"$list"}) >"$work/game.log" 2>&1 &
+    game=$!
+    pids+=($game)
+    window=""
+    for _ in $(seq 100); do
+        window=$(xdotool search --onlyvisible --name '^FormTesti$' 2>/dev/null | head -n 1 || true)
+        [ -n "$window" ] && break
+        kill -0 "$game" 2>/dev/null || fail "the game ended early: $(cat "$work/game.log")"
+        sleep 0.1
+    done
+    [ -n "$window" ] || fail "no game window"
+    # A clean list opens without a box; the game's own database was not even needed.
+    for title in Warning Information Sanapeli; do
+        if xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; then
+            fail "a box \"$title\" opened at start with $list"
+        fi
+    done
+    xdotool windowfocus --sync "$window"
+    sleep 0.3
+    score_picture "$work/$picture-before.png"
+    xdotool type --delay 60 "$word"
+    xdotool key Return
+    sleep 0.5
+    score_picture "$work/$picture.png"
+    import -window "$window" "$build/wordlist-e2e-$picture.png" 2>/dev/null || true
+    [ -z "$choice" ] || choose_in_dialog "$choice"
+    exit_through_menu "$window"
+    for _ in $(seq 100); do
+        kill -0 "$game" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$game" 2>/dev/null && fail "the game did not end through the menu"
+    wait "$game" || status=$?
+    [ "$status" -eq 0 ] || fail "exit code $status: $(cat "$work/game.log")"
+}
+
+# The list of the command line, then the reference list chosen in the menu: the next
+# start without a FILE opens the choice.
+play sanat.tsv jäätelö umlauts "$work/play/vertailu.tsv"
+play "" kahvila plain
+
+same_picture "$work/umlauts-before.png" "$work/plain-before.png" ||
+    fail "the two games did not start with the same score"
+same_picture "$work/umlauts-before.png" "$work/umlauts.png" &&
+    fail "typing jäätelö did not score: the list's words are not on the board"
+same_picture "$work/umlauts.png" "$work/plain.png" ||
+    fail "jäätelö did not score 77 as kahvila does, or the choice was not remembered (screenshots in $build)"
+[ "$(sha256sum <"$work/play/sanat.tsv")" = "$list_sum" ] || fail "the game changed the list it read"
+[ "$(ls "$work/home/.local/share/kelmos/sanapeli" | wc -l)" -ge 2 ] ||
+    fail "no word databases were made in the data folder"
+conf=$work/home/.config/kelmos/sanapeli.conf
+grep -q vertailu.tsv "$conf" || fail "the list chosen in the menu was not remembered"
+grep -q sanat.tsv "$conf" && fail "the list named on the command line was remembered"
+echo "PASS: sanapeli sanat.tsv played jäätelö for 77 points; the list chosen with Ctrl+O played at the next start (screenshots in $build)"
