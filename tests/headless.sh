@@ -19,7 +19,9 @@ start_xvfb() {
     export DISPLAY=:$(head -n 1 "$2/display")
     # The programs started here use this server, even where the caller's session says otherwise.
     export QT_QPA_PLATFORM=xcb
-    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
+    # A loaded machine can take a while; a server that never answers is a failure of its own.
+    for _ in $(seq 300); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
+    fail "Xvfb on $DISPLAY took no connections in 30 s: $(cat "$2/xvfb.err")"
 }
 
 # exit_through_menu WINDOW: chooses E&xit in the game's File menu: Alt+F, then x once

@@ -75,6 +75,10 @@ run() {
     shift
     rm -rf "$tmp/project" && mkdir -p "$tmp/project/scripts"
     cp "$src/scripts/kelmos.sh" "$src/scripts/skipped-checks.py" "$tmp/project/scripts/"
+    # The fuzz run is a step like the others: a stand-in that records its call.
+    mkdir -p "$tmp/project/tests"
+    printf '#!/bin/sh\necho "fuzz-words $*" >>"$CALLS"\n' >"$tmp/project/tests/fuzz-words.sh"
+    chmod +x "$tmp/project/tests/fuzz-words.sh"
     : >"$tmp/calls"
     local start=$SECONDS
     code=0
