@@ -107,7 +107,9 @@ private slots:
         }
         QVERIFY(F->KLauta1->paintBox()->isEnabled());
         QCOMPARE(F->KLauta1->pictureNames().size(), 2);
-        QCOMPARE(F->KLauta1->background().size(), QSize(1024, 768));
+        // Made at the size the board is laid out at, not at the paint box's first 1024 x 768.
+        QCOMPARE(F->KLauta1->paintBox()->size(), QSize(912, 423));
+        QCOMPARE(F->KLauta1->background().size(), QSize(912, 423));
         // Every stored setting reached a real property.
         for (QObject *o : F->findChildren<QObject *>()) {
             for (const QByteArray &name : o->dynamicPropertyNames())
