@@ -10,16 +10,20 @@
 
 #include <algorithm>
 
-// One clock for the timers of one interval. It posts their ticks rather than calling
-// them, so that a tick that opens a modal box does not hold up the others.
+namespace {
+const QEvent::Type RoundEvent = QEvent::Type(QEvent::registerEventType());
+} // namespace
+
+// One clock for the timers of one interval. Each beat posts one round of ticks, which is
+// delivered from the event loop rather than from inside the clock, so that a tick that
+// opens a modal box does not hold up the clock: its box's event loop runs further rounds.
 class TickSource : public QObject
 {
 public:
     explicit TickSource(int interval)
         : FInterval(interval)
     {
-        FClock.setParent(this);
-        connect(&FClock, &QTimer::timeout, this, &TickSource::fire);
+        connect(&FClock, &QTimer::timeout, this, &TickSource::beat);
     }
 
     int interval() const { return FInterval; }
@@ -32,7 +36,12 @@ public:
         watchDispatcher();
         recheck();
     }
-    void remove(Timer *t) { FTimers.removeOne(t); }
+    void remove(Timer *t)
+    {
+        FTimers.removeOne(t);
+        if (FTimers.isEmpty())
+            FClock.stop();
+    }
 
     // Starts the clock if a tick now could change something.
     void recheck()
@@ -43,21 +52,42 @@ public:
 
     static TickSource *forInterval(int interval);
 
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != RoundEvent)
+            return QObject::event(event);
+        FQueued = false;
+        const quint64 round = FRound;
+        const QVector<Timer *> timers = FTimers;
+        for (Timer *t : timers) {
+            // A timer may have gone, or be inside a tick of its own, while another tick ran.
+            if (!FTimers.contains(t) || t->FInTick || t->FRound >= round)
+                continue;
+            t->FRound = round;
+            t->tick();
+        }
+        return true;
+    }
+
 private:
     bool anyAwake() const
     {
         return std::any_of(FTimers.cbegin(), FTimers.cend(), [](const Timer *t) { return !t->isIdle(); });
     }
 
-    void fire()
+    void beat()
     {
         // All idle: the ticks would change nothing, so none is delivered and the clock rests.
         if (!anyAwake()) {
             FClock.stop();
             return;
         }
-        for (Timer *t : std::as_const(FTimers))
-            t->post();
+        ++FRound;
+        if (!FQueued) {
+            FQueued = true;
+            QCoreApplication::postEvent(this, new QEvent(RoundEvent));
+        }
     }
 
     // The clock is restarted before the thread next sleeps, from whatever handler ran.
@@ -76,6 +106,8 @@ private:
     QTimer FClock;
     QVector<Timer *> FTimers;
     QPointer<QAbstractEventDispatcher> FDispatcher;
+    quint64 FRound = 0;
+    bool FQueued = false;
 };
 
 namespace {
@@ -85,8 +117,6 @@ QVector<TickSource *> &sources()
     static QVector<TickSource *> all;
     return all;
 }
-
-const QEvent::Type TickEvent = QEvent::Type(QEvent::registerEventType());
 
 } // namespace
 
@@ -155,31 +185,20 @@ void Timer::apply()
     if (TickSource *old = FSource) {
         FSource = nullptr;
         old->remove(this);
+        // Not deleted at once: this may run inside one of its rounds.
         if (old->isEmpty()) {
             sources().removeOne(old);
-            delete old;
+            old->deleteLater();
         }
     }
     FSource = wanted;
+    FRound = 0;
     if (FSource)
         FSource->add(this);
 }
 
-void Timer::post()
+void Timer::tick()
 {
-    if (FQueued || FInTick)
-        return;
-    FQueued = true;
-    QCoreApplication::postEvent(this, new QEvent(TickEvent));
-}
-
-bool Timer::event(QEvent *event)
-{
-    if (event->type() != TickEvent)
-        return QObject::event(event);
-    FQueued = false;
-    if (!isTicking())
-        return true;
     QPointer<Timer> self(this);
     FInTick = true;
     struct Done
@@ -192,5 +211,4 @@ bool Timer::event(QEvent *event)
         }
     } done{self};
     emit timeout();
-    return true;
 }

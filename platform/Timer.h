@@ -34,24 +34,21 @@ public:
     bool isIdle() const { return FIdle && FIdle(); }
     // Whether the process will actually be woken for it.
     bool isArmed() const;
+    bool sharesClockWith(const Timer *other) const { return FSource && FSource == other->FSource; }
 
 signals:
     void timeout();
 
-protected:
-    bool event(QEvent *event) override;
-
 private:
     friend class TickSource;
     void apply();
-    // Queues one tick unless one is queued or running: a tick that opened a modal box
-    // is not entered again from the box's event loop.
-    void post();
+    void tick();
 
     TickSource *FSource = nullptr;
     std::function<bool()> FIdle;
     int FInterval = 1000;
     bool FEnabled = true;
-    bool FQueued = false;
+    // A tick that opened a modal box is not entered again from the box's event loop.
     bool FInTick = false;
+    quint64 FRound = 0;
 };
