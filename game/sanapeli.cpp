@@ -2,6 +2,7 @@
 // state, the hidden about window, then the event loop until the main window closes.
 
 #include "Application.h"
+#include "DesktopTheme.h"
 #include "Dialogs.h"
 #include "Help.h"
 #include "KelAbout.h"
@@ -14,7 +15,9 @@
 
 int main(int argc, char **argv)
 {
+    chooseLightDesktopTheme();
     Application app(argc, argv);
+    forgetDesktopThemeChoice();
     // The player's settings and imported word lists live under these names.
     app.setOrganizationName(QStringLiteral("kelmos"));
     app.setApplicationName(QStringLiteral("sanapeli"));

@@ -8,9 +8,10 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
-# Build tools, Qt 6 with the SQLite driver and Designer, the fonts of the windows.
+# Build tools, Qt 6 with the SQLite driver and Designer, the fonts of the windows, and
+# the portal theme that gives file dialogs on GTK-based desktops.
 packages_build=(cmake g++ make qt6-base-dev qt6-tools-dev libqt6sql6-sqlite libqt6opengl6-dev
-    fonts-liberation2 fonts-bebas-neue fonts-lobster fonts-comic-neue)
+    fonts-liberation2 fonts-bebas-neue fonts-lobster fonts-comic-neue qt6-xdgdesktopportal-platformtheme)
 # What the tests need beyond the build: a headless X server, a robot, the word checker's dictionaries.
 packages_test=(designer-qt6 xvfb xauth xdotool x11-utils x11-apps imagemagick libbenchmark-dev desktop-file-utils appstream
     python3 python3-libvoikko libvoikko1 voikko-fi hunspell hunspell-sv hunspell-en-us
