@@ -370,6 +370,9 @@ private slots:
         FormAboutKelmos = &about;
         F->Game1Click();
         QVERIFY(about.isVisible());
+        // Fitted to their text once shown.
+        for (QLabel *label : {about.Label1, about.Label2, about.Label3})
+            QCOMPARE(label->size(), label->sizeHint());
         about.move(300, 200);
         const QPoint place = about.pos();
         about.Button1->click();
