@@ -2,7 +2,7 @@
 // state, the hidden about window, then the event loop until the main window closes.
 
 #include "Application.h"
-#include "DesktopTheme.h"
+#include "PlatformSetup.h"
 #include "Dialogs.h"
 #include "Help.h"
 #include "KelAbout.h"
@@ -15,9 +15,9 @@
 
 int main(int argc, char **argv)
 {
-    chooseLightDesktopTheme();
+    preparePlatform();
     Application app(argc, argv);
-    forgetDesktopThemeChoice();
+    forgetPlatformChoices();
     // The player's settings and imported word lists live under these names.
     app.setOrganizationName(QStringLiteral("kelmos"));
     app.setApplicationName(QStringLiteral("sanapeli"));

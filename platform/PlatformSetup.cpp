@@ -1,4 +1,4 @@
-#include "DesktopTheme.h"
+#include "PlatformSetup.h"
 
 #include <QByteArray>
 #include <QFileInfo>
@@ -10,7 +10,8 @@ namespace {
 const char *const ThemeVariable = "QT_QPA_PLATFORMTHEME";
 // The key of Qt's plug-in (Debian package qt6-xdgdesktopportal-platformtheme).
 const char *const PortalTheme = "xdgdesktopportal";
-bool FChosen = false;
+const char *const NoSharedMemoryVariable = "QT_XCB_NO_MITSHM";
+QList<const char *> FSet;
 
 bool gtkBasedDesktop()
 {
@@ -39,25 +40,31 @@ bool portalOffered()
     return false;
 }
 
+void setUnlessSet(const char *variable, const char *value)
+{
+    if (qEnvironmentVariableIsSet(variable))
+        return;
+    qputenv(variable, value);
+    FSet.append(variable);
+}
+
 } // namespace
 
-bool chooseLightDesktopTheme()
+void preparePlatform()
 {
+    setUnlessSet(NoSharedMemoryVariable, "1");
     if (qEnvironmentVariableIsSet(ThemeVariable) || !gtkBasedDesktop())
-        return false;
+        return;
     // Without the desktop's settings Qt asks for no GTK theme, neither itself nor as the
     // portal theme's base.
     QGuiApplication::setDesktopSettingsAware(false);
-    if (portalOffered()) {
-        qputenv(ThemeVariable, PortalTheme);
-        FChosen = true;
-    }
-    return true;
+    if (portalOffered())
+        setUnlessSet(ThemeVariable, PortalTheme);
 }
 
-void forgetDesktopThemeChoice()
+void forgetPlatformChoices()
 {
-    if (FChosen)
-        qunsetenv(ThemeVariable);
-    FChosen = false;
+    for (const char *variable : std::as_const(FSet))
+        qunsetenv(variable);
+    FSet.clear();
 }
