@@ -13,7 +13,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 packages_build=(cmake g++ make qt6-base-dev qt6-tools-dev libqt6sql6-sqlite libqt6opengl6-dev
     fonts-liberation2 fonts-bebas-neue fonts-lobster fonts-comic-neue qt6-xdgdesktopportal-platformtheme)
 # What the tests need beyond the build: a headless X server, a robot, the word checker's dictionaries.
-packages_test=(designer-qt6 xvfb xauth xdotool x11-utils x11-apps imagemagick libbenchmark-dev desktop-file-utils appstream
+packages_test=(designer-qt6 xvfb xauth xdotool x11-utils x11-apps imagemagick libbenchmark-dev libxcb1-dev desktop-file-utils appstream
     python3 python3-libvoikko libvoikko1 voikko-fi hunspell hunspell-sv hunspell-en-us
     dict-freedict-fin-eng dict-freedict-eng-fin dict-freedict-swe-eng dict-freedict-eng-swe
     dict-freedict-fin-swe dict-freedict-swe-fin)

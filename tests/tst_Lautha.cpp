@@ -272,6 +272,19 @@ private slots:
         QCOMPARE(F->Label3->text(), QString("0"));
     }
 
+    // Timer1 takes no wake-up of its own while Label3 shows the misses, yet shows a new miss
+    // at its next tick, however the miss was counted.
+    void windowTickRestsWhileMissesAreShown()
+    {
+        F->Timer1->setEnabled(true);
+        QTRY_VERIFY(!F->Timer1->isArmed());
+        F->KLauta1->Roskis();
+        QTRY_COMPARE(F->Label3->text(), QString("1"));
+        QTRY_VERIFY(!F->Timer1->isArmed());
+        QVERIFY(F->Timer1->isTicking());
+        QCOMPARE(F->Timer1->interval(), 99);
+    }
+
     void gameOverBehindAnotherBox()
     {
         F->New1Click();
