@@ -36,6 +36,7 @@ TKPalikka::TKPalikka(QWidget *AOwner)
     setAutoSize(true);
     FTimer = new Timer(this);
     connect(FTimer, &Timer::timeout, this, [this] { guarded([this] { KelmosTimer(); }); });
+    FTimer->setIdleTest([this] { return TickChangesNothing(); });
     SetTimerInterval(DefaultTimerInterval);
     SetTimerActive(true);
 }
@@ -149,6 +150,21 @@ void TKPalikka::VaihdaVari(int Number)
 TColor TKPalikka::colorOf(int number)
 {
     return number >= 0 && number < ColorCount ? Colors[number] : clGreen;
+}
+
+bool TKPalikka::TickChangesNothing() const
+{
+    const QWidget *parent = parentWidget();
+    if (!parent)
+        return true;
+    if (FSpeed != 0 || x() != clampedPosition(x()) || (!FBoard && !FBoardName.isEmpty()))
+        return false;
+    // Standing: only the zone colour or a miss could change, and the last third redraws its colour.
+    const qint64 W = parent->width();
+    const qint64 R = qint64(x()) + width();
+    if (R >= W || 3 * R >= 2 * W)
+        return false;
+    return color() == (3 * R < W ? clGreen : clYellow);
 }
 
 void TKPalikka::KelmosTimer()

@@ -50,6 +50,8 @@ public:
     void VaihdetaankoVari();
     void VaihdaVari(int Number);
     void KelmosTimer();
+    // True when a tick now would move, recolour and count nothing.
+    bool TickChangesNothing() const;
 
     static TColor colorOf(int number);
 

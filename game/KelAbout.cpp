@@ -15,13 +15,22 @@ TFormAboutKelmos::TFormAboutKelmos(QWidget *parent)
 {
     setupUi(this);
     applyPixelHeights(this, {{nullptr, 11}, {Label1, 96}, {Label3, 16}, {Button1, 16}});
-    // Labels of this window fit their text in whatever font stands in.
-    for (QLabel *label : {Label1, Label2, Label3})
-        label->adjustSize();
     WindowPlace::place(this, StoredPosition);
     // Closing it never ends the program; only the main window does.
     setAttribute(Qt::WA_QuitOnClose, false);
     connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
+}
+
+void TFormAboutKelmos::showEvent(QShowEvent *event)
+{
+    // Labels of this window fit their text in whatever font stands in; measured at the
+    // first showing, so that a game never opened here loads none of its fonts.
+    if (!FFitted) {
+        for (QLabel *label : {Label1, Label2, Label3})
+            label->adjustSize();
+        FFitted = true;
+    }
+    QDialog::showEvent(event);
 }
 
 void TFormAboutKelmos::Button1Click()

@@ -12,6 +12,12 @@ public:
     explicit TFormAboutKelmos(QWidget *parent = nullptr);
 
     void Button1Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool FFitted = false;
 };
 
 extern TFormAboutKelmos *FormAboutKelmos;

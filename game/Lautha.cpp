@@ -1,5 +1,6 @@
 #include "Lautha.h"
 
+#include "Aligner.h"
 #include "Dialogs.h"
 #include "FormFonts.h"
 #include "Guard.h"
@@ -47,6 +48,10 @@ TFormTesti::TFormTesti(QWidget *parent, const QString &wordList)
     Timer1 = new Timer(this);
     Timer1->setInterval(TickInterval);
     connect(Timer1, &Timer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
+    // Its tick only shows the misses and ends a game at ten: idle while Label3 is up to date.
+    Timer1->setIdleTest([this] {
+        return !KLauta1->PeliLopussa() && Label3->text() == QString::number(KLauta1->RoskiksenTulos());
+    });
 
     // Of the level items only Looser1 is a radio item; the language items are one group.
     auto *radio = new QActionGroup(this);
@@ -82,6 +87,8 @@ TFormTesti::TFormTesti(QWidget *parent, const QString &wordList)
     bind(BuiltIn1, &TFormTesti::BuiltIn1Click);
     guarded([this, &wordList] { FOmatSanat->atStart(wordList); });
 
+    // Laid out before the first background is made, so that it is made at the board's size.
+    Aligner::layOut(this);
     guarded([this] { FormCreate(); });
     guarded([this] { FOmatSanat->sayIfEmpty(); });
 }

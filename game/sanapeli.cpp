@@ -2,6 +2,7 @@
 // state, the hidden about window, then the event loop until the main window closes.
 
 #include "Application.h"
+#include "PlatformSetup.h"
 #include "Dialogs.h"
 #include "FormFonts.h"
 #include "Help.h"
@@ -17,7 +18,9 @@
 
 int main(int argc, char **argv)
 {
+    preparePlatform();
     Application app(argc, argv);
+    forgetPlatformChoices();
     // The player's settings and imported word lists live under these names.
     app.setOrganizationName(QStringLiteral("kelmos"));
     app.setApplicationName(QStringLiteral("sanapeli"));

@@ -1,6 +1,7 @@
 #include "Aligner.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <algorithm>
 #include <QWidget>
 
@@ -41,6 +42,17 @@ void Aligner::realign(QWidget *parent)
 {
     if (Aligner *aligner = of(parent, false))
         aligner->arrange();
+}
+
+void Aligner::layOut(QWidget *window)
+{
+    if (QLayout *layout = window->layout())
+        layout->activate();
+    realign(window);
+    for (QObject *child : window->children()) {
+        if (child->isWidgetType())
+            layOut(static_cast<QWidget *>(child));
+    }
 }
 
 bool Aligner::eventFilter(QObject *watched, QEvent *event)

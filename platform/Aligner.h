@@ -18,6 +18,8 @@ public:
     // Records the child's alignment with its parent and places it if the parent is on show.
     static void setAlign(QWidget *child, Kelmos::TAlign align);
     static void realign(QWidget *parent);
+    // Lays out a window that is not yet on show, top down, as showing it would.
+    static void layOut(QWidget *window);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

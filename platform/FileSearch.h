@@ -8,3 +8,7 @@
 // not a regular file (or a link to one) are skipped. The names come in the order in
 // which the file system gives them.
 QStringList findFiles(const QString &pattern);
+
+// Whether a whole name matches a mask: * stands for any run of characters, ? for any one
+// character, and letters match without regard to case.
+bool matchesWildcards(QStringView mask, QStringView name);

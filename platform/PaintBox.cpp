@@ -20,7 +20,10 @@ void PaintBox::setAlign(Kelmos::TAlign align)
 void PaintBox::paintEvent(QPaintEvent *event)
 {
     QPainter canvas(this);
-    emit paint(canvas, event->rect());
+    // Rectangle by rectangle: the bounding rectangle of a few thin strips would be a large
+    // fill, which Qt's raster engine hands to its thread pool.
+    for (const QRect &area : event->region())
+        emit paint(canvas, area);
 }
 
 void PaintBox::setOpaqueArea(const QSize &area)

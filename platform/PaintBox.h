@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-// A transparent surface whose owner paints it: paint() is emitted for every exposed area.
+// A transparent surface whose owner paints it: paint() is emitted for every exposed rectangle.
 class PaintBox : public QWidget
 {
     Q_OBJECT

@@ -63,6 +63,7 @@ void Panel::setBevelWidth(int width)
 void Panel::setCaption(const QString &caption)
 {
     FCaption = caption;
+    FCaptionArea = QRect();
     update();
 }
 
@@ -79,6 +80,7 @@ void Panel::updateMargins()
     const int m = (FBevelOuter != Kelmos::bvNone ? FBevelWidth : 0)
                   + (FBevelInner != Kelmos::bvNone ? FBevelWidth : 0);
     setContentsMargins(m, m, m, m);
+    FCaptionArea = QRect();
     Aligner::realign(this);
     update();
 }
@@ -87,17 +89,39 @@ void Panel::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     QRect r = rect();
-    p.fillRect(event->rect(), toQColor(FColor));
-    drawBevel(p, r, FBevelOuter, FBevelWidth, palette());
-    drawBevel(p, r, FBevelInner, FBevelWidth, palette());
+    const QColor face = toQColor(FColor);
+    for (const QRect &area : event->region())
+        p.fillRect(area, face);
+    // A repaint within the face, such as an input line's cursor, needs no bevels.
+    const QRect inside = contentsRect();
+    if (!event->region().subtracted(inside).isEmpty()) {
+        drawBevel(p, r, FBevelOuter, FBevelWidth, palette());
+        drawBevel(p, r, FBevelInner, FBevelWidth, palette());
+    }
+    r = inside;
     if (FCaption.isEmpty())
         return;
-    // Laying out the caption costs more than the rest: skip it where it is not exposed.
-    const QRect text = fontMetrics().boundingRect(r, Qt::AlignCenter, FCaption);
-    if (event->region().intersects(text)) {
+    // Laying out the caption costs more than the rest: measure it once, and draw it only
+    // where it is exposed.
+    if (FCaptionArea.isNull())
+        FCaptionArea = fontMetrics().boundingRect(r, Qt::AlignCenter, FCaption);
+    if (event->region().intersects(FCaptionArea)) {
         p.setPen(palette().color(QPalette::WindowText));
         p.drawText(r, Qt::AlignCenter, FCaption);
     }
+}
+
+void Panel::resizeEvent(QResizeEvent *event)
+{
+    FCaptionArea = QRect();
+    QWidget::resizeEvent(event);
+}
+
+void Panel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        FCaptionArea = QRect();
+    QWidget::changeEvent(event);
 }
 
 bool Panel::event(QEvent *event)

@@ -36,6 +36,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void updateMargins();
@@ -45,5 +47,6 @@ private:
     Kelmos::TBevelCut FBevelInner = Kelmos::bvNone;
     int FBevelWidth = 1;
     QString FCaption;
+    QRect FCaptionArea; // where the caption lies; null until measured
     TColor FColor;
 };

@@ -1,9 +1,152 @@
 #include "Timer.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <QVector>
+
+#include <algorithm>
+
+namespace {
+const QEvent::Type RoundEvent = QEvent::Type(QEvent::registerEventType());
+} // namespace
+
+// One clock for the timers of one interval. Each beat posts one round of ticks, which is
+// delivered from the event loop rather than from inside the clock, so that a tick that
+// opens a modal box does not hold up the clock: its box's event loop runs further rounds.
+class TickSource : public QObject
+{
+public:
+    explicit TickSource(int interval)
+        : FInterval(interval)
+    {
+        connect(&FClock, &QTimer::timeout, this, &TickSource::beat);
+    }
+
+    int interval() const { return FInterval; }
+    bool isRunning() const { return FClock.isActive(); }
+    bool isEmpty() const { return FTimers.isEmpty(); }
+
+    void add(Timer *t)
+    {
+        FTimers.append(t);
+        watchDispatcher();
+        recheck();
+    }
+    void remove(Timer *t)
+    {
+        FTimers.removeOne(t);
+        if (FTimers.isEmpty())
+            FClock.stop();
+    }
+
+    // Starts the clock if a tick now could change something.
+    void recheck()
+    {
+        if (!FClock.isActive() && anyAwake())
+            FClock.start(FInterval);
+    }
+
+    static TickSource *forInterval(int interval);
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != RoundEvent)
+            return QObject::event(event);
+        FQueued = false;
+        const quint64 round = FRound;
+        const QVector<Timer *> timers = FTimers;
+        for (Timer *t : timers) {
+            // A timer may have gone, or be inside a tick of its own, while another tick ran.
+            if (!FTimers.contains(t) || t->FInTick || t->FRound >= round)
+                continue;
+            t->FRound = round;
+            t->tick();
+        }
+        return true;
+    }
+
+private:
+    bool anyAwake() const
+    {
+        return std::any_of(FTimers.cbegin(), FTimers.cend(), [](const Timer *t) { return !t->isIdle(); });
+    }
+
+    void beat()
+    {
+        // All idle: the ticks would change nothing, so none is delivered and the clock rests.
+        if (!anyAwake()) {
+            FClock.stop();
+            return;
+        }
+        ++FRound;
+        if (!FQueued) {
+            FQueued = true;
+            QCoreApplication::postEvent(this, new QEvent(RoundEvent));
+        }
+    }
+
+    // The clock is restarted before the thread next sleeps, from whatever handler ran.
+    void watchDispatcher()
+    {
+        if (FDispatcher)
+            return;
+        FDispatcher = QAbstractEventDispatcher::instance(thread());
+        if (!FDispatcher)
+            return;
+        connect(FDispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &TickSource::recheck);
+        connect(FDispatcher, &QAbstractEventDispatcher::awake, this, &TickSource::recheck);
+    }
+
+    int FInterval;
+    QTimer FClock;
+    QVector<Timer *> FTimers;
+    QPointer<QAbstractEventDispatcher> FDispatcher;
+    quint64 FRound = 0;
+    bool FQueued = false;
+};
+
+namespace {
+
+QVector<TickSource *> &sources()
+{
+    static QVector<TickSource *> all;
+    return all;
+}
+
+} // namespace
+
+TickSource *TickSource::forInterval(int interval)
+{
+    TickSource *near = nullptr;
+    for (TickSource *s : std::as_const(sources())) {
+        if (s->thread() != QThread::currentThread())
+            continue;
+        if (s->interval() == interval)
+            return s;
+        if (!near && qAbs(s->interval() - interval) * 20 <= s->interval())
+            near = s;
+    }
+    if (near)
+        return near;
+    auto *s = new TickSource(interval);
+    sources().append(s);
+    return s;
+}
+
 Timer::Timer(QObject *owner)
     : QObject(owner)
 {
-    connect(&FTimer, &QTimer::timeout, this, &Timer::timeout);
+    apply();
+}
+
+Timer::~Timer()
+{
+    FEnabled = false;
     apply();
 }
 
@@ -19,10 +162,53 @@ void Timer::setEnabled(bool on)
     apply();
 }
 
+void Timer::setIdleTest(std::function<bool()> idle)
+{
+    FIdle = std::move(idle);
+    if (FSource)
+        FSource->recheck();
+}
+
+bool Timer::isArmed() const
+{
+    return FSource && FSource->isRunning();
+}
+
 void Timer::apply()
 {
-    if (FEnabled && FInterval > 0)
-        FTimer.start(FInterval);
-    else
-        FTimer.stop();
+    TickSource *wanted = isTicking() ? TickSource::forInterval(FInterval) : nullptr;
+    if (wanted == FSource) {
+        if (FSource)
+            FSource->recheck();
+        return;
+    }
+    if (TickSource *old = FSource) {
+        FSource = nullptr;
+        old->remove(this);
+        // Not deleted at once: this may run inside one of its rounds.
+        if (old->isEmpty()) {
+            sources().removeOne(old);
+            old->deleteLater();
+        }
+    }
+    FSource = wanted;
+    FRound = 0;
+    if (FSource)
+        FSource->add(this);
+}
+
+void Timer::tick()
+{
+    QPointer<Timer> self(this);
+    FInTick = true;
+    struct Done
+    {
+        QPointer<Timer> &t;
+        ~Done()
+        {
+            if (t)
+                t->FInTick = false;
+        }
+    } done{self};
+    emit timeout();
 }

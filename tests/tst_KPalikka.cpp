@@ -235,6 +235,84 @@ private slots:
         QVERIFY(!b.LaudanNimi());
     }
 
+    // A standing block in its zone's colour short of the miss line has nothing to do at a
+    // tick, so its timer rests; anything that gives a tick work wakes it again.
+    void standingBlockRests_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("board on show") << true;
+        QTest::newRow("board hidden") << false;
+    }
+    void standingBlockRests()
+    {
+        QFETCH(bool, shown);
+        Fixture f(900);
+        if (shown) {
+            f.board.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&f.board));
+        }
+        Timer *timer = f.block->findChild<Timer *>();
+        f.rightEdgeAt(400);
+        f.block->SetTimerActive(true);
+        QTRY_COMPARE(f.block->color(), clYellow);
+        QTRY_VERIFY(!timer->isArmed());
+        QVERIFY(timer->isTicking());
+
+        // Narrowed: the next tick counts the miss, as the tick tests the parent's width afresh.
+        f.board.resize(400, 425);
+        QTRY_COMPARE(f.board.RoskiksenTulos(), 1);
+        QCOMPARE(f.block->x(), 1 - f.block->width());
+        QTRY_VERIFY(!timer->isArmed());
+        QCOMPARE(f.board.RoskiksenTulos(), 1);
+
+        // A speed sets it moving at once.
+        f.block->SetVauhti(3);
+        QTRY_VERIFY(f.block->x() > 1 - f.block->width());
+        f.block->SetVauhti(0);
+
+        // A colour from outside is put right at the next tick.
+        f.rightEdgeAt(50);
+        QTRY_COMPARE(f.block->color(), clGreen);
+        f.block->setColor(clRed);
+        QTRY_COMPARE(f.block->color(), clGreen);
+    }
+
+    void tickThatChangesNothing_data()
+    {
+        QTest::addColumn<int>("speed");
+        QTest::addColumn<int>("R");
+        QTest::addColumn<TColor>("colour");
+        QTest::addColumn<bool>("nothing");
+        QTest::newRow("left third, green") << 0 << 299 << clGreen << true;
+        QTest::newRow("left third, red") << 0 << 299 << clRed << false;
+        QTest::newRow("middle third, yellow") << 0 << 599 << clYellow << true;
+        QTest::newRow("middle third, green") << 0 << 300 << clGreen << false;
+        QTest::newRow("last third: a new colour each tick") << 0 << 600 << clYellow << false;
+        QTest::newRow("at the miss line") << 0 << 900 << clYellow << false;
+        QTest::newRow("moving") << 1 << 100 << clGreen << false;
+        QTest::newRow("moving backwards") << -1 << 100 << clGreen << false;
+    }
+    void tickThatChangesNothing()
+    {
+        QFETCH(int, speed);
+        QFETCH(int, R);
+        QFETCH(TColor, colour);
+        QFETCH(bool, nothing);
+        Fixture f(900);
+        f.block->SetVauhti(speed);
+        f.rightEdgeAt(R);
+        f.block->setColor(colour);
+        QCOMPARE(f.block->TickChangesNothing(), nothing);
+        const int misses = f.board.RoskiksenTulos();
+        const QPoint at = f.block->pos();
+        if (nothing) {
+            f.block->KelmosTimer();
+            QCOMPARE(f.block->pos(), at);
+            QCOMPARE(f.block->color(), colour);
+            QCOMPARE(f.board.RoskiksenTulos(), misses);
+        }
+    }
+
     void boardByName()
     {
         QWidget window;

@@ -107,7 +107,9 @@ private slots:
         }
         QVERIFY(F->KLauta1->paintBox()->isEnabled());
         QCOMPARE(F->KLauta1->pictureNames().size(), 2);
-        QCOMPARE(F->KLauta1->background().size(), QSize(1024, 768));
+        // Made at the size the board is laid out at, not at the paint box's first 1024 x 768.
+        QCOMPARE(F->KLauta1->paintBox()->size(), QSize(912, 423));
+        QCOMPARE(F->KLauta1->background().size(), QSize(912, 423));
         // Every stored setting reached a real property.
         for (QObject *o : F->findChildren<QObject *>()) {
             for (const QByteArray &name : o->dynamicPropertyNames())
@@ -270,6 +272,19 @@ private slots:
         QCOMPARE(F->Label3->text(), QString("0"));
     }
 
+    // Timer1 takes no wake-up of its own while Label3 shows the misses, yet shows a new miss
+    // at its next tick, however the miss was counted.
+    void windowTickRestsWhileMissesAreShown()
+    {
+        F->Timer1->setEnabled(true);
+        QTRY_VERIFY(!F->Timer1->isArmed());
+        F->KLauta1->Roskis();
+        QTRY_COMPARE(F->Label3->text(), QString("1"));
+        QTRY_VERIFY(!F->Timer1->isArmed());
+        QVERIFY(F->Timer1->isTicking());
+        QCOMPARE(F->Timer1->interval(), 99);
+    }
+
     void gameOverBehindAnotherBox()
     {
         F->New1Click();
@@ -368,6 +383,9 @@ private slots:
         FormAboutKelmos = &about;
         F->Game1Click();
         QVERIFY(about.isVisible());
+        // Fitted to their text once shown.
+        for (QLabel *label : {about.Label1, about.Label2, about.Label3})
+            QCOMPARE(label->size(), label->sizeHint());
         about.move(300, 200);
         const QPoint place = about.pos();
         about.Button1->click();

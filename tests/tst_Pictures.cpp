@@ -1,4 +1,5 @@
 #include "Bitmap.h"
+#include "FileSearch.h"
 #include "KLauta.h"
 #include "PaintBox.h"
 #include "TestSupport.h"
@@ -312,6 +313,74 @@ private slots:
         QCOMPARE(b.pictureIndex(), expected.size());
         QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join('|')));
         QCOMPARE(at(b.background(), 0, 0), Green);
+    }
+
+    void wildcards_data()
+    {
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("match");
+        QTest::newRow("star, other case") << "*.bmp" << "KUVA.BMP" << true;
+        QTest::newRow("star, nothing before") << "*.bmp" << ".bmp" << true;
+        QTest::newRow("whole name only") << "*.bmp" << "a.bmpx" << false;
+        QTest::newRow("no star, exact") << "a.bmp" << "A.Bmp" << true;
+        QTest::newRow("no star, longer name") << "a.bmp" << "aa.bmp" << false;
+        QTest::newRow("question mark, one") << "?.bmp" << "a.bmp" << true;
+        QTest::newRow("question mark, none") << "?.bmp" << ".bmp" << false;
+        QTest::newRow("question mark, two") << "?.bmp" << "ab.bmp" << false;
+        QTest::newRow("question mark, one letter of two units") << "?.bmp" << QString::fromUtf8("\xf0\x9f\x90\xa7.bmp") << true;
+        QTest::newRow("star must backtrack") << "*a*b.bmp" << "xaxbxab.bmp" << true;
+        QTest::newRow("star, backtracking fails") << "*a*b.bmp" << "xaxbx.bmp" << false;
+        QTest::newRow("stars only") << "**" << "" << true;
+        QTest::newRow("empty mask") << "" << "a" << false;
+        QTest::newRow("empty both") << "" << "" << true;
+        QTest::newRow("non-ASCII letters fold") << QString::fromUtf8("k\xc3\xa4*") << QString::fromUtf8("K\xc3\x84YR\xc3\x84.bmp") << true;
+        QTest::newRow("dots are plain") << "a.b" << "axb" << false;
+        QTest::newRow("brackets are plain") << "[ab].bmp" << "[ab].BMP" << true;
+        QTest::newRow("brackets are no class") << "[ab].bmp" << "a.bmp" << false;
+    }
+    void wildcards()
+    {
+        QFETCH(QString, mask);
+        QFETCH(QString, name);
+        QFETCH(bool, match);
+        QCOMPARE(matchesWildcards(mask, name), match);
+    }
+
+    // Each rectangle of an exposed region is drawn by itself, with the same pixels as a
+    // paint of the whole, and nothing beyond the region.
+    void regionPaintedRectangleByRectangle()
+    {
+        const QImage picture = placeTile(30, 20);
+        const QString dir = FRoot.filePath("region");
+        QDir().mkpath(dir);
+        QVERIFY(writeBmp(dir + "/r.bmp", picture));
+        BoxWatcher boxes;
+        TKLauta b;
+        showBoard(b, QSize(300, 200));
+        b.SetPolku(dir + '/');
+        QVERIFY(boxes.boxes.isEmpty());
+
+        QRegion strips;
+        for (int i = 0; i < 10; ++i)
+            strips += QRect(20 + 25 * i, 10 + 17 * i, 1, 24);
+        QVector<QRect> painted;
+        connect(b.paintBox(), &PaintBox::paint, this, [&](QPainter &, const QRect &area) { painted << area; });
+        QImage shot(b.paintBox()->size(), QImage::Format_RGB32);
+        shot.fill(Qt::magenta);
+        // render() puts the region's bounding rectangle at the offset given.
+        b.paintBox()->render(&shot, strips.boundingRect().topLeft(), strips, QWidget::DrawChildren);
+        QRegion covered;
+        for (const QRect &r : painted)
+            covered += r;
+        QCOMPARE(covered, strips);
+        QCOMPARE(painted.size(), strips.rectCount());
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QRgb want = strips.contains(QPoint(x, y)) ? at(b.background(), x, y) : QColor(Qt::magenta).rgb();
+                if (at(shot, x, y) != want)
+                    QFAIL(qPrintable(QString("(%1,%2): %3, not %4").arg(x).arg(y).arg(at(shot, x, y), 8, 16).arg(want, 8, 16)));
+            }
     }
 
     void tiling_data()
