@@ -9,19 +9,31 @@ stop() {
     kill -9 "$pid" 2>/dev/null
 }
 
-# start_xvfb WIDTHxHEIGHT DIR: Xvfb on a free display (it writes the number to fd 3);
-# exports DISPLAY, sets xvfb_pid, and returns once the server takes connections.
+# start_xvfb WIDTHxHEIGHT DIR: Xvfb on a free display; exports DISPLAY, sets xvfb_pid, and
+# returns once the server takes connections. The display number is drawn at random from a
+# high range: a number another run has just given up can still be in its old server's
+# hands for a moment, and a client would reach the wrong server. -noreset: without it the
+# server resets when its last client leaves, and a program connecting in that moment
+# (right after the readiness probe) is turned away.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$2/display" 2>"$2/xvfb.err" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do [ -s "$2/display" ] && break; sleep 0.1; done
-    [ -s "$2/display" ] || fail "Xvfb did not start: $(cat "$2/xvfb.err")"
-    export DISPLAY=:$(head -n 1 "$2/display")
-    # The programs started here use this server, even where the caller's session says otherwise.
-    export QT_QPA_PLATFORM=xcb
-    # A loaded machine can take a while; a server that never answers is a failure of its own.
-    for _ in $(seq 300); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
-    fail "Xvfb on $DISPLAY took no connections in 30 s: $(cat "$2/xvfb.err")"
+    local n
+    for _ in $(seq 20); do
+        n=$((100 + RANDOM % 900))
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        Xvfb ":$n" -screen 0 "$1x24" -nolisten tcp -noreset 2>"$2/xvfb.err" &
+        xvfb_pid=$!
+        export DISPLAY=:$n
+        # The programs started here use this server, even where the caller's session says otherwise.
+        export QT_QPA_PLATFORM=xcb
+        # A loaded machine can take a while to bring the server up.
+        for _ in $(seq 300); do
+            kill -0 "$xvfb_pid" 2>/dev/null || break
+            xdpyinfo >/dev/null 2>&1 && return 0
+            sleep 0.1
+        done
+        stop "$xvfb_pid"
+    done
+    fail "Xvfb did not start: $(cat "$2/xvfb.err")"
 }
 
 # exit_through_menu WINDOW: chooses E&xit in the game's File menu: Alt+F, then x once
