@@ -2,6 +2,7 @@
 // state, the hidden about window, then the event loop until the main window closes.
 
 #include "Application.h"
+#include "CaretRest.h"
 #include "PlatformSetup.h"
 #include "Dialogs.h"
 #include "FormFonts.h"
@@ -34,6 +35,7 @@ int main(int argc, char **argv)
     QFont font = QApplication::font();
     font.setFamilies({QString::fromLatin1(WindowFace)});
     QApplication::setFont(font);
+    const CaretRest caretRest;
 
     // sanapeli FILE plays the word list FILE in this run.
     QCommandLineParser parser;
