@@ -6,20 +6,9 @@
 # Usage: answer-e2e.sh BUILD_DIR
 set -euo pipefail
 build=$1
-for tool in Xvfb xdotool xdpyinfo import convert setxkbmap python3; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
-done
-
-work=$(mktemp -d)
 . "$(dirname "${BASH_SOURCE[0]}")/headless.sh"
-xvfb_pid=
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do stop "$p"; done
-    stop "$xvfb_pid"
-    rm -rf "$work"
-}
-trap cleanup EXIT
+need Xvfb xdotool xdpyinfo import convert setxkbmap python3
+scratch
 keep_on_failure "$build" answer-e2e "$work/game.log"
 
 # Every row the same pair, so whichever block comes in carries it.

@@ -5,20 +5,9 @@
 # Usage: game-e2e.sh BUILD_DIR
 set -euo pipefail
 build=$1
-for tool in Xvfb xdotool xdpyinfo import; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
-done
-
-work=$(mktemp -d)
 . "$(dirname "${BASH_SOURCE[0]}")/headless.sh"
-xvfb_pid=
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do stop "$p"; done
-    stop "$xvfb_pid"
-    rm -rf "$work"
-}
-trap cleanup EXIT
+need Xvfb xdotool xdpyinfo import
+scratch
 keep_on_failure "$build" game-e2e "$work/game.log"
 
 # One row: kelmos-words leaves out repeated rows, and whichever block comes in shows it.

@@ -1,5 +1,22 @@
 # Sourced by the scripts that drive Kelmos or Qt Designer on a headless X server.
 
+# need TOOL...: ends the script as skipped (code 77) when a tool is missing.
+need() {
+    local tool
+    for tool; do
+        command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
+    done
+}
+
+# scratch: a scratch folder in $work; at exit the programs listed in pids and the X server
+# are stopped and the folder goes.
+scratch() {
+    work=$(mktemp -d)
+    xvfb_pid=
+    pids=()
+    trap 'for p in "${pids[@]}"; do stop "$p"; done; stop "$xvfb_pid"; rm -rf "$work"' EXIT
+}
+
 # stop PID: ends a process the script started, waiting up to 5 s before forcing it.
 stop() {
     local pid=$1

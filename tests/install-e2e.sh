@@ -9,15 +9,13 @@ set -uo pipefail
 build=$(cd "$1" && pwd)
 app_id=io.github.kelmos.Kelmos
 
-for tool in Xvfb xdotool desktop-file-validate appstreamcli; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
-done
+. "$(dirname "${BASH_SOURCE[0]}")/headless.sh"
+need Xvfb xdotool desktop-file-validate appstreamcli
 
 tmp=$(mktemp -d)
 root=$tmp/root
 xvfb_pid=
 game_pid=
-. "$(dirname "${BASH_SOURCE[0]}")/headless.sh"
 cleanup() {
     stop "$game_pid"
     stop "$xvfb_pid"

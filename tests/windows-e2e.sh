@@ -10,14 +10,12 @@
 set -uo pipefail
 
 build=$(cd "$1" && pwd)
-for tool in Xvfb xdotool xdpyinfo import compare; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
-done
+. "$(dirname "${BASH_SOURCE[0]}")/headless.sh"
+need Xvfb xdotool xdpyinfo import compare
 
 tmp=$(mktemp -d)
 xvfb_pid=
 game_pid=
-. "$(dirname "${BASH_SOURCE[0]}")/headless.sh"
 cleanup() {
     stop "$game_pid"
     stop "$xvfb_pid"

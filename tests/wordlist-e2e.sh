@@ -7,21 +7,10 @@
 # Usage: wordlist-e2e.sh BUILD_DIR
 set -euo pipefail
 build=$1
-for tool in Xvfb xdotool xdpyinfo import compare; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
-done
-
-work=$(mktemp -d)
 . "$(dirname "${BASH_SOURCE[0]}")/headless.sh"
-xvfb_pid=
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do stop "$p"; done
-    stop "$xvfb_pid"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+need Xvfb xdotool xdpyinfo import compare setxkbmap
+scratch
+keep_on_failure "$build" wordlist-e2e "$work/game.log"
 
 mkdir -p "$work/game" "$work/play" "$work/home/.config" "$work/home/.local/share" "$work/run"
 chmod 700 "$work/run"
@@ -36,6 +25,9 @@ printf 'kahvila\tkafé\tcafe\r\n' >"$work/play/vertailu.tsv"
 list_sum=$(sha256sum <"$work/play/sanat.tsv")
 
 start_xvfb 1280x1024 "$work"
+# ä and ö on keys of their own: xdotool would otherwise remap a spare key for each of
+# them while typing, and a busy game can read the keymap in between.
+setxkbmap -layout fi || fail "setxkbmap could not load the Finnish keymap"
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
 export XDG_RUNTIME_DIR=$work/run QT_QPA_PLATFORM=xcb
 
