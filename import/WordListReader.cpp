@@ -72,6 +72,62 @@ void noteLine(QList<qint64> &lines, qint64 &count, qint64 line)
     ++count;
 }
 
+// How many sampled lines hold each separator. Commas and semicolons are counted twice:
+// with the quote state carried over lines, as a quoted field may hold a line break, and
+// line by line, for when a quote is never closed.
+struct SeparatorCounts
+{
+    int lines = 0;
+    int tab = 0;
+    int comma[2] = {0, 0};     // [carried, by line]
+    int semicolon[2] = {0, 0};
+    bool quoted = false;
+
+    void add(const QString &text)
+    {
+        ++lines;
+        tab += text.contains(QLatin1Char('\t'));
+        bool lineQuoted = false;
+        bool comma0 = false, comma1 = false, semicolon0 = false, semicolon1 = false;
+        for (const QChar c : text) {
+            if (c == QLatin1Char('"')) {
+                quoted = !quoted;
+                lineQuoted = !lineQuoted;
+            } else if (c == QLatin1Char(',')) {
+                comma0 = comma0 || !quoted;
+                comma1 = comma1 || !lineQuoted;
+            } else if (c == QLatin1Char(';')) {
+                semicolon0 = semicolon0 || !quoted;
+                semicolon1 = semicolon1 || !lineQuoted;
+            }
+        }
+        comma[0] += comma0;
+        comma[1] += comma1;
+        semicolon[0] += semicolon0;
+        semicolon[1] += semicolon1;
+    }
+
+    // A separator is one that at least half of the lines hold, so that a stray tab or
+    // comma in a word file does not make it a table; of those, the one most lines hold,
+    // and a tab wins a tie (words hold commas more often). Null: one column.
+    QChar separator(bool tabOnly) const
+    {
+        const auto common = [this](int n) { return n > 0 && 2 * n >= lines; };
+        const int way = quoted ? 1 : 0;
+        const int commas = comma[way];
+        const int semicolons = semicolon[way];
+        if (tabOnly)
+            return common(tab) ? QLatin1Char('\t') : QChar();
+        if (common(tab) && tab >= qMax(commas, semicolons))
+            return QLatin1Char('\t');
+        if (common(semicolons) && semicolons >= commas)
+            return QLatin1Char(';');
+        if (common(commas))
+            return QLatin1Char(',');
+        return QChar();
+    }
+};
+
 } // namespace
 
 WordListReader::WordListReader(QIODevice *device, const QString &fileName)
@@ -229,58 +285,16 @@ QString WordListReader::decodeLine(const QByteArray &bytes, qint64 number)
 // Looks at the first lines for the separator; they are kept and read again as rows.
 void WordListReader::sniff()
 {
-    int tabLines = 0;
-    int content = 0;
+    SeparatorCounts counts;
     qsizetype chars = 0;
-    // Counted twice: with the quote state carried over lines, as a quoted field may hold a
-    // line break, and line by line for when a quote is never closed.
-    int counts[2][2] = {{0, 0}, {0, 0}}; // [carried, by line][comma, semicolon]
-    bool quoted = false;
     Line line;
-    while (content < SniffLines && chars < Chunk && readRawLine(line)) {
+    while (counts.lines < SniffLines && chars < Chunk && readRawLine(line)) {
         FPending.push_back(line);
         chars += line.text.size();
-        if (line.tooLong || line.text.trimmed().isEmpty() || line.text.startsWith(QLatin1Char('#')))
-            continue;
-        ++content;
-        bool lineQuoted = false;
-        bool found[2][2] = {{false, false}, {false, false}};
-        for (const QChar c : line.text) {
-            if (c == QLatin1Char('"')) {
-                quoted = !quoted;
-                lineQuoted = !lineQuoted;
-            }
-            const int which = c == QLatin1Char(',') ? 0 : c == QLatin1Char(';') ? 1 : -1;
-            if (which >= 0) {
-                found[0][which] = found[0][which] || !quoted;
-                found[1][which] = found[1][which] || !lineQuoted;
-            }
-        }
-        tabLines += line.text.contains(QLatin1Char('\t'));
-        for (int way = 0; way < 2; ++way) {
-            counts[way][0] += found[way][0];
-            counts[way][1] += found[way][1];
-        }
+        if (!line.tooLong && !line.text.trimmed().isEmpty() && !line.text.startsWith(QLatin1Char('#')))
+            counts.add(line.text);
     }
-    const int way = quoted ? 1 : 0;
-    const int commaLines = counts[way][0];
-    const int semicolonLines = counts[way][1];
-    // A separator is one that at least half of the lines hold: a stray tab or comma in a
-    // word file does not make it a table.
-    const auto common = [content](int lines) { return lines > 0 && 2 * lines >= content; };
-    const bool tabOnly = FSuffix == QLatin1String("tsv") || FSuffix == QLatin1String("tab");
-    // Of those, the one most lines hold; a tab wins a tie (words hold commas more often).
-    if (tabOnly)
-        FSeparator = common(tabLines) ? QLatin1Char('\t') : QChar();
-    else if (common(tabLines) && tabLines >= qMax(commaLines, semicolonLines))
-        FSeparator = QLatin1Char('\t');
-    else if (common(semicolonLines) && semicolonLines >= commaLines)
-        FSeparator = QLatin1Char(';');
-    else if (common(commaLines))
-        FSeparator = QLatin1Char(',');
-    else
-        FSeparator = QChar();
-
+    FSeparator = counts.separator(FSuffix == QLatin1String("tsv") || FSuffix == QLatin1String("tab"));
     FOneColumn = FSeparator.isNull();
     // A quote is an ordinary character in a tab-separated list.
     FQuoting = FSeparator == QLatin1Char(',') || FSeparator == QLatin1Char(';')
@@ -359,25 +373,7 @@ bool WordListReader::splitRecord(const Line &first, QStringList &fields)
     QString field;
     bool inQuotes = false;
     for (;;) {
-        for (qsizetype i = 0; i < text->size(); ++i) {
-            const QChar c = text->at(i);
-            if (inQuotes) {
-                if (c != QLatin1Char('"'))
-                    field += c;
-                else if (i + 1 < text->size() && text->at(i + 1) == QLatin1Char('"'))
-                    field += text->at(++i);
-                else
-                    inQuotes = false;
-            } else if (c == FSeparator && !FOneColumn) {
-                fields << field;
-                field.clear();
-            } else if (c == QLatin1Char('"') && field.trimmed().isEmpty()) {
-                inQuotes = true;
-                field.clear();
-            } else {
-                field += c;
-            }
-        }
+        inQuotes = splitQuoted(*text, inQuotes, field, fields);
         if (!inQuotes)
             break;
         Line next;
@@ -397,6 +393,32 @@ bool WordListReader::splitRecord(const Line &first, QStringList &fields)
     }
     fields << field;
     return true;
+}
+
+// One line of a quoted record, continuing FIELD; gives whether a quote is still open.
+bool WordListReader::splitQuoted(const QString &text, bool inQuotes, QString &field,
+                                 QStringList &fields) const
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (inQuotes) {
+            if (c != QLatin1Char('"'))
+                field += c;
+            else if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"'))
+                field += text.at(++i);
+            else
+                inQuotes = false;
+        } else if (c == FSeparator && !FOneColumn) {
+            fields << field;
+            field.clear();
+        } else if (c == QLatin1Char('"') && field.trimmed().isEmpty()) {
+            inQuotes = true; // a quote opens a field only at its start (spaces before it aside)
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    return inQuotes;
 }
 
 bool WordListReader::takeHeader(const QStringList &fields)

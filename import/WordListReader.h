@@ -66,6 +66,7 @@ private:
     void sniff();
     bool isBlank(const QString &text) const;
     bool splitRecord(const Line &first, QStringList &fields);
+    bool splitQuoted(const QString &text, bool inQuotes, QString &field, QStringList &fields) const;
     bool takeHeader(const QStringList &fields);
     void assignCells(const QStringList &fields);
 

@@ -3,8 +3,11 @@
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <unistd.h>
 
 // The kelmos-words tool as a user runs it: its exit codes, its report, and build writing
 // exactly the rows check keeps, or nothing at all.
@@ -130,6 +133,31 @@ private slots:
         QFile list(FDir.filePath(QStringLiteral("puhdas.tsv")));
         QVERIFY(list.open(QIODevice::ReadOnly));
         QCOMPARE(list.readAll(), QByteArray("kissa\tkatt\tcat\nkoira\thund\tdog\n"));
+    }
+
+    // Root reads any file, so as root the tool runs as nobody for this case.
+    void unreadableFile()
+    {
+        QTemporaryDir open;
+        QVERIFY(QFile::setPermissions(open.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                       | QFileDevice::ReadOther | QFileDevice::ExeOther));
+        const QString list = open.filePath(QStringLiteral("lukukielto.tsv"));
+        QVERIFY(QFile::copy(FDir.filePath(QStringLiteral("puhdas.tsv")), list));
+        QVERIFY(QFile::setPermissions(list, QFileDevice::Permissions()));
+        QString program = QStringLiteral(KELMOS_WORDS_TOOL);
+        QStringList args{QStringLiteral("check"), list};
+        if (::geteuid() == 0) {
+            program = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+            if (program.isEmpty())
+                QSKIP("running as root without setpriv to drop to an ordinary user");
+            args = QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", KELMOS_WORDS_TOOL} + args;
+        }
+        QProcess p;
+        p.start(program, args);
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 2);
+        QCOMPARE(QString::fromUtf8(p.readAllStandardError()),
+                 list + QStringLiteral(": Tiedostoa ei voi avata: sen lukuoikeus puuttuu.\n"));
     }
 
     void helpAndUsage()
