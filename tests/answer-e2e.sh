@@ -32,13 +32,7 @@ setxkbmap -layout fi || fail "setxkbmap could not load the Finnish keymap"
 game=$!
 pids+=($game)
 
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^FormTesti$' 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no game window"
+game_window "$game" "$work/game.log"
 
 popups() { xdotool search --onlyvisible --class sanapeli 2>/dev/null | grep -vxc "$window" || true; }
 

@@ -24,13 +24,7 @@ start_xvfb 1280x1024 "$work"
 game=$!
 pids+=($game)
 
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^FormTesti$' 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no game window: $(tail -n 20 "$work/game.log")"
+game_window "$game" "$work/game.log"
 if xdotool search --onlyvisible --name '^Warning$' >/dev/null 2>&1; then
     fail "a warning box opened at start"
 fi

@@ -53,6 +53,19 @@ start_xvfb() {
     fail "Xvfb did not start: $(cat "$2/xvfb.err")"
 }
 
+# game_window PID LOG: waits up to 10 s for the game's window and sets window; fails,
+# with the end of LOG, when the game ends first or shows none.
+game_window() {
+    window=""
+    for _ in $(seq 100); do
+        window=$(xdotool search --onlyvisible --name '^FormTesti$' 2>/dev/null | head -n 1 || true)
+        [ -n "$window" ] && return 0
+        kill -0 "$1" 2>/dev/null || fail "the game ended early: $(tail -n 20 "$2")"
+        sleep 0.1
+    done
+    fail "no game window: $(tail -n 20 "$2")"
+}
+
 # exit_through_menu WINDOW: chooses E&xit in the game's File menu: Alt+F, then x once
 # the menu shows.
 exit_through_menu() {

@@ -74,14 +74,7 @@ play() {
     (cd "$work/play" && exec "$work/game/sanapeli" ${list:+"$list"}) >"$work/game.log" 2>&1 &
     game=$!
     pids+=($game)
-    window=""
-    for _ in $(seq 100); do
-        window=$(xdotool search --onlyvisible --name '^FormTesti$' 2>/dev/null | head -n 1 || true)
-        [ -n "$window" ] && break
-        kill -0 "$game" 2>/dev/null || fail "the game ended early: $(cat "$work/game.log")"
-        sleep 0.1
-    done
-    [ -n "$window" ] || fail "no game window"
+    game_window "$game" "$work/game.log"
     # A clean list opens without a box; the game's own database was not even needed.
     for title in Warning Information Sanapeli; do
         if xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; then
