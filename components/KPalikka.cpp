@@ -164,7 +164,7 @@ bool TKPalikka::TickChangesNothing() const
     const qint64 R = qint64(x()) + width();
     if (R >= W || 3 * R >= 2 * W)
         return false;
-    return color() == (3 * R < W ? clGreen : clYellow);
+    return color() == colorOf(3 * R < W ? 0 : 1);
 }
 
 void TKPalikka::KelmosTimer()

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
 namespace {
 
 const QString WordTable = QStringLiteral("kelmos");
@@ -161,6 +163,29 @@ bool sameFile(const QString &a, const QString &b)
     return x.exists() && y.exists() && x.canonicalFilePath() == y.canonicalFilePath();
 }
 
+// Reads FILE into the database WRITER makes. The database is kept only when the list is
+// usable and STORE, given the open database, has added what goes with it; when writing
+// fails without a reason of its own, WRITEFAILURE says why.
+using StoreWith = std::function<bool(WordDbWriter &, const WordImport::Report &)>;
+WordImport::Report importInto(const QString &file, WordDbWriter &writer, const StoreWith &store = {},
+                              const QString &writeFailure = QString())
+{
+    Import import(&writer);
+    if (!writer.open()) {
+        import.report().fileName = file;
+        import.report().error = writer.errorString();
+        return import.report();
+    }
+    WordImport::Report report = import.run(file);
+    if (report.exitCode() == 2) {
+        writer.discard();
+    } else if ((store && !store(writer, report)) || !writer.commit()) {
+        report.readable = false;
+        report.error = writer.errorString().isEmpty() ? writeFailure : writer.errorString();
+    }
+    return report;
+}
+
 } // namespace
 
 int WordImport::Report::exitCode() const
@@ -216,20 +241,7 @@ WordImport::Report WordImport::build(const QString &file, const QString &databas
         return report;
     }
     WordDbWriter writer(database);
-    Import import(&writer);
-    if (!writer.open()) {
-        import.report().fileName = file;
-        import.report().error = writer.errorString();
-        return import.report();
-    }
-    Report report = import.run(file);
-    if (report.exitCode() == 2) {
-        writer.discard();
-    } else if (!writer.commit()) {
-        report.readable = false;
-        report.error = writer.errorString();
-    }
-    return report;
+    return importInto(file, writer);
 }
 
 WordImport::GameList WordImport::prepareForGame(const QString &file, const QString &dataDir)
@@ -273,23 +285,12 @@ WordImport::GameList WordImport::prepareForGame(const QString &file, const QStri
         return result;
     }
     WordDbWriter writer(cache.databasePath());
-    Import import(&writer);
-    if (!writer.open()) {
-        result.report.error = writer.errorString();
+    result.report = importInto(
+        file, writer,
+        [&cache](WordDbWriter &w, const WordImport::Report &report) { return cache.store(w.handle(), report); },
+        QStringLiteral("Sanalistan tietokantaa ei voi kirjoittaa kansioon %1.").arg(dataDir));
+    if (!result.report.readable)
         return result;
-    }
-    result.report = import.run(file);
-    if (result.report.exitCode() == 2) {
-        writer.discard();
-        return result;
-    }
-    if (!cache.store(writer.handle(), result.report) || !writer.commit()) {
-        result.report.readable = false;
-        result.report.error = writer.errorString().isEmpty()
-            ? QStringLiteral("Sanalistan tietokantaa ei voi kirjoittaa kansioon %1.").arg(dataDir)
-            : writer.errorString();
-        return result;
-    }
     result.database = cache.databasePath();
     result.table = WordTable;
     return result;
