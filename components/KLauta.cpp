@@ -195,7 +195,7 @@ void TKLauta::TeeKuva(const QString &P)
     // A picture that loads always stays on show, also after an earlier failure.
     FPaintBox->setEnabled(true);
     FPaintBox->setOpaqueArea(FKuva.size());
-    FPaintBox->update();
+    FPaintBox->updateWhole();
 }
 
 void TKLauta::KLautaPaint(QPainter &Canvas, const QRect &Area)

@@ -26,6 +26,23 @@ void PaintBox::paintEvent(QPaintEvent *event)
         emit paint(canvas, area);
 }
 
+void PaintBox::updateWhole()
+{
+    update();
+    QWidget *top = window();
+    if (top == this || !isVisible() || 2 * qint64(width()) * height() <= qint64(top->width()) * top->height())
+        return;
+    // A box over half its window repaints the window with it: Qt's X11 backing store sends
+    // a partial repaint through a copy buffer that keeps its largest size to the end of the
+    // run, while a whole window goes out straight from the backing store. Every widget is
+    // named, since a window's own update leaves its opaque children as they are.
+    top->update();
+    for (QWidget *w : top->findChildren<QWidget *>()) {
+        if (w->window() == top)
+            w->update();
+    }
+}
+
 void PaintBox::setOpaqueArea(const QSize &area)
 {
     FOpaqueArea = area;

@@ -16,6 +16,8 @@ public:
     // The area its owner covers in full; while the box lies within it, nothing beneath
     // needs painting.
     void setOpaqueArea(const QSize &area);
+    // Repaints all of it, for a new face.
+    void updateWhole();
 
 signals:
     void paint(QPainter &canvas, const QRect &area);

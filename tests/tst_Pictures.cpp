@@ -76,6 +76,21 @@ QImage grabbed(QWidget &w)
     return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// Opaque, so a repaint of its window alone passes it by.
+class PaintCounter : public QWidget
+{
+public:
+    explicit PaintCounter(QWidget *parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override { ++paints; }
+};
+
 QStringList sorted(QStringList names)
 {
     names.sort();
@@ -474,6 +489,42 @@ private slots:
         QVERIFY(b.paintBox()->isEnabled());
         const QString mismatch = tilingMismatch(grabbed(b), QRect(1, 1, 200, 150), picture);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    // A new picture on a board over half its window repaints the window with it; a small
+    // board repaints alone.
+    void newPictureRepaintsTheWindowOfALargeBoard_data()
+    {
+        QTest::addColumn<QSize>("board");
+        QTest::addColumn<bool>("windowRepainted");
+        QTest::newRow("most of the window") << QSize(380, 260) << true;
+        QTest::newRow("a corner of it") << QSize(120, 80) << false;
+    }
+    void newPictureRepaintsTheWindowOfALargeBoard()
+    {
+        QFETCH(QSize, board);
+        QFETCH(bool, windowRepainted);
+        const QString dir = pictures("whole", {{"a.bmp", Red}, {"b.bmp", Green}});
+        QWidget window;
+        window.resize(400, 300);
+        auto *b = new TKLauta(&window);
+        b->setAlign(Kelmos::alNone);
+        b->setGeometry(QRect(QPoint(0, 0), board));
+        auto *other = new PaintCounter(&window);
+        other->setGeometry(0, 280, 400, 20);
+        BoxWatcher boxes;
+        b->SetPolku(dir);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(other->paints > 0);
+
+        bool boxPainted = false;
+        connect(b->paintBox(), &PaintBox::paint, this, [&] { boxPainted = true; });
+        other->paints = 0;
+        QCOMPARE(b->AnnaSeuraavaBitmap(), QString("b.bmp"));
+        QTRY_VERIFY(boxPainted);
+        QCOMPARE(other->paints > 0, windowRepainted);
+        QVERIFY(boxes.boxes.isEmpty());
     }
 
     void backgroundKeepsTheSizeItWasMadeAt()
