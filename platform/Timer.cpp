@@ -14,9 +14,10 @@ namespace {
 const QEvent::Type RoundEvent = QEvent::Type(QEvent::registerEventType());
 } // namespace
 
-// One clock for the timers of one interval. Each beat posts one round of ticks, which is
-// delivered from the event loop rather than from inside the clock, so that a tick that
-// opens a modal box does not hold up the clock: its box's event loop runs further rounds.
+// One clock for the timers of one interval. A beat delivers its round of ticks at once.
+// A tick may open a modal box, whose event loop runs inside the round; Qt does not fire a
+// timer again inside its own timeout, so while a round waits in such a loop a spare clock
+// beats instead, and its rounds are posted to that loop.
 class TickSource : public QObject
 {
 public:
@@ -24,10 +25,11 @@ public:
         : FInterval(interval)
     {
         connect(&FClock, &QTimer::timeout, this, &TickSource::beat);
+        connect(&FSpare, &QTimer::timeout, this, &TickSource::beat);
     }
 
     int interval() const { return FInterval; }
-    bool isRunning() const { return FClock.isActive(); }
+    bool isRunning() const { return FClock.isActive() || FSpare.isActive(); }
     bool isEmpty() const { return FTimers.isEmpty(); }
 
     void add(Timer *t)
@@ -39,15 +41,23 @@ public:
     void remove(Timer *t)
     {
         FTimers.removeOne(t);
-        if (FTimers.isEmpty())
+        if (FTimers.isEmpty()) {
             FClock.stop();
+            FSpare.stop();
+        }
     }
 
-    // Starts the clock if a tick now could change something.
+    // Starts a clock if a tick now could change something.
     void recheck()
     {
-        if (!FClock.isActive() && anyAwake())
+        if (!anyAwake())
+            return;
+        if (FInRound) {
+            if (!FSpare.isActive())
+                FSpare.start(FInterval);
+        } else if (!FClock.isActive()) {
             FClock.start(FInterval);
+        }
     }
 
     static TickSource *forInterval(int interval);
@@ -58,15 +68,7 @@ protected:
         if (event->type() != RoundEvent)
             return QObject::event(event);
         FQueued = false;
-        const quint64 round = FRound;
-        const QVector<Timer *> timers = FTimers;
-        for (Timer *t : timers) {
-            // A timer may have gone, or be inside a tick of its own, while another tick ran.
-            if (!FTimers.contains(t) || t->FInTick || t->FRound >= round)
-                continue;
-            t->FRound = round;
-            t->tick();
-        }
+        deliver(FRound);
         return true;
     }
 
@@ -78,15 +80,41 @@ private:
 
     void beat()
     {
-        // All idle: the ticks would change nothing, so none is delivered and the clock rests.
+        // All idle: the ticks would change nothing, so none is delivered and the clocks rest.
         if (!anyAwake()) {
             FClock.stop();
+            FSpare.stop();
             return;
         }
         ++FRound;
-        if (!FQueued) {
-            FQueued = true;
-            QCoreApplication::postEvent(this, new QEvent(RoundEvent));
+        if (FInRound) {
+            if (!FQueued) {
+                FQueued = true;
+                QCoreApplication::postEvent(this, new QEvent(RoundEvent));
+            }
+            return;
+        }
+        QPointer<TickSource> self(this);
+        FInRound = true;
+        deliver(FRound);
+        if (!self)
+            return;
+        FInRound = false;
+        FSpare.stop();
+    }
+
+    void deliver(quint64 round)
+    {
+        QPointer<TickSource> self(this);
+        const QVector<Timer *> timers = FTimers;
+        for (Timer *t : timers) {
+            // A timer may have gone, or be inside a tick of its own, while another tick ran.
+            if (!FTimers.contains(t) || t->FInTick || t->FRound >= round)
+                continue;
+            t->FRound = round;
+            t->tick();
+            if (!self)
+                return;
         }
     }
 
@@ -104,9 +132,11 @@ private:
 
     int FInterval;
     QTimer FClock;
+    QTimer FSpare;
     QVector<Timer *> FTimers;
     QPointer<QAbstractEventDispatcher> FDispatcher;
     quint64 FRound = 0;
+    bool FInRound = false;
     bool FQueued = false;
 };
 
