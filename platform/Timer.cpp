@@ -47,17 +47,24 @@ public:
         }
     }
 
-    // Starts a clock if a tick now could change something.
+    // Starts the clock if a tick now could change something.
     void recheck()
     {
-        if (!anyAwake())
-            return;
-        if (FInRound) {
-            if (!FSpare.isActive())
-                FSpare.start(FInterval);
-        } else if (!FClock.isActive()) {
+        if (!FInRound && !FClock.isActive() && anyAwake())
             FClock.start(FInterval);
+    }
+
+    void aboutToBlock()
+    {
+        if (!FInRound) {
+            recheck();
+            return;
         }
+        // A round waits in a modal box's loop: its clock cannot fire there, yet would still
+        // wake the thread, so the spare beats instead, and only while a tick matters.
+        FClock.stop();
+        if (!FSpare.isActive() && anyAwake())
+            FSpare.start(FInterval);
     }
 
     static TickSource *forInterval(int interval);
@@ -101,6 +108,7 @@ private:
             return;
         FInRound = false;
         FSpare.stop();
+        recheck();
     }
 
     void deliver(quint64 round)
@@ -126,7 +134,7 @@ private:
         FDispatcher = QAbstractEventDispatcher::instance(thread());
         if (!FDispatcher)
             return;
-        connect(FDispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &TickSource::recheck);
+        connect(FDispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &TickSource::aboutToBlock);
         connect(FDispatcher, &QAbstractEventDispatcher::awake, this, &TickSource::recheck);
     }
 

@@ -98,6 +98,39 @@ private slots:
         QCOMPARE(deepest, 1);
     }
 
+    // Behind a modal box that a tick opened, an idle timer wakes nobody; awake again after
+    // the box, it ticks.
+    void restsBehindABoxItsTickOpened()
+    {
+        Timer t;
+        t.setInterval(5);
+        bool idle = false, boxed = false, rested = false;
+        int ticks = 0;
+        t.setIdleTest([&] { return idle; });
+        connect(&t, &Timer::timeout, this, [&] {
+            ++ticks;
+            if (boxed)
+                return;
+            boxed = idle = true;
+            QEventLoop box;
+            QTimer look;
+            connect(&look, &QTimer::timeout, &box, [&] {
+                rested = !t.isArmed();
+                if (rested)
+                    box.quit();
+            });
+            look.start(20);
+            QTimer::singleShot(2000, &box, &QEventLoop::quit);
+            box.exec();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(boxed, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(rested, 3000);
+        QCOMPARE(ticks, 1);
+        idle = false;
+        t.setIdleTest([&] { return idle; });
+        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 3, 2000);
+    }
+
     void deletedInsideItsOwnTick()
     {
         auto *doomed = new Timer;
