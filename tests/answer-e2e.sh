@@ -91,14 +91,8 @@ swedish_answer
 [ "$(score_shot)" = "$usual" ] || fail "the Swedish answer did not score as the same word does in the usual game"
 cp "$work/window.png" "$build/answer-e2e.png"
 
-exit_through_menu "$window"
-for _ in $(seq 100); do
-    kill -0 "$game" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$game" 2>/dev/null && fail "the game did not end through the menu"
 status=0
-wait "$game" || status=$?
+quit_through_menu "$window" "$game" || status=$?
 [ "$status" -eq 0 ] || fail "exit code $status"
 grep -qx 'answerLanguage=1' "$work/config/kelmos/sanapeli.conf" 2>/dev/null ||
     fail "the answer language was not remembered: $(cat "$work/config/kelmos/sanapeli.conf" 2>&1)"

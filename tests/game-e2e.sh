@@ -38,15 +38,7 @@ xdotool key Return
 sleep 0.5
 import -window "$window" "$build/game-e2e.png" 2>/dev/null || true
 
-exit_through_menu "$window"
 status=0
-for _ in $(seq 100); do
-    kill -0 "$game" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$game" 2>/dev/null; then
-    fail "the game did not end through the menu"
-fi
-wait "$game" || status=$?
+quit_through_menu "$window" "$game" || status=$?
 [ "$status" -eq 0 ] || fail "exit code $status: $(tail -n 20 "$work/game.log")"
 echo "PASS: played a word and left through the menu (screenshot $build/game-e2e.png)"

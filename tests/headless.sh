@@ -80,6 +80,20 @@ exit_through_menu() {
     xdotool key x
 }
 
+# quit_through_menu WINDOW PID: File > Exit; fails unless the game ends within 10 s, and
+# returns its exit code.
+quit_through_menu() {
+    local status=0
+    exit_through_menu "$1"
+    for _ in $(seq 100); do
+        kill -0 "$2" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$2" 2>/dev/null && fail "the game is still running 10 s after File > Exit"
+    wait "$2" || status=$?
+    return "$status"
+}
+
 # keep_on_failure BUILD NAME PROGRAM_OUTPUT...: from here on the script's output is also
 # logged in BUILD/NAME.log, and fail keeps that log, the program output files and a
 # screenshot in BUILD as NAME-failed.* (older ones are removed first).

@@ -108,12 +108,8 @@ done
 no_warning
 
 # File > Exit from the keyboard: Alt+F, wait for the menu to show, then x.
-exit_through_menu "$main"
-
-for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "the game is still running 10 s after File > Exit"
-wait "$game_pid"
-code=$?
+code=0
+quit_through_menu "$main" "$game_pid" || code=$?
 game_pid=
 [ "$code" -eq 0 ] || fail "the game exited with code $code: $(tail -n 20 "$tmp/game.out")"
 

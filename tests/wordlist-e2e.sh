@@ -90,13 +90,7 @@ play() {
     score_picture "$work/$picture.png"
     import -window "$window" "$build/wordlist-e2e-$picture.png" 2>/dev/null || true
     [ -z "$choice" ] || choose_in_dialog "$choice"
-    exit_through_menu "$window"
-    for _ in $(seq 100); do
-        kill -0 "$game" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$game" 2>/dev/null && fail "the game did not end through the menu"
-    wait "$game" || status=$?
+    quit_through_menu "$window" "$game" || status=$?
     [ "$status" -eq 0 ] || fail "exit code $status: $(cat "$work/game.log")"
 }
 
