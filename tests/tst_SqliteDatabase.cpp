@@ -1,0 +1,152 @@
+#include "SqliteDatabase.h"
+#include "SqliteReason.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+// The one SQLite layer: how it finds and reads a word table, what it refuses, and how it
+// says why in Finnish.
+class tst_SqliteDatabase : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir FDir;
+
+    QString make(const QString &name, const QString &schema)
+    {
+        const QString file = FDir.filePath(name);
+        SqliteDatabase db;
+        if (!db.open(file, SqliteDatabase::Create) || !db.exec(schema))
+            qFatal("cannot make %s: %s", qPrintable(name), qPrintable(db.errorText()));
+        return file;
+    }
+
+    static QStringList firstColumn(SqliteDatabase &db, const SqliteDatabase::Table &table)
+    {
+        QStringList words;
+        SqliteStatement read = db.prepare(table.selectCells);
+        while (read.step() == SqliteStatement::Row)
+            words << QString::fromUtf8(read.bytes(0));
+        return words;
+    }
+
+private slots:
+    void readsInAStableOrder_data()
+    {
+        QTest::addColumn<QString>("schema");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("rowid order")
+            << "CREATE TABLE kelmos (s, r, e); INSERT INTO kelmos VALUES ('talo','hus','house'),"
+               "('auto','bil','car'); "
+            << "kelmos" << QStringList{"talo", "auto"};
+        QTest::newRow("name in another case")
+            << "CREATE TABLE Kelmos (s, r, e); INSERT INTO Kelmos VALUES ('kissa','katt','cat');"
+            << "kelmos" << QStringList{"kissa"};
+        QTest::newRow("without rowid, key order")
+            << "CREATE TABLE kelmos (s TEXT PRIMARY KEY, r, e) WITHOUT ROWID; "
+               "INSERT INTO kelmos VALUES ('talo','hus','house'),('auto','bil','car');"
+            << "kelmos" << QStringList{"auto", "talo"};
+        QTest::newRow("view")
+            << "CREATE TABLE w (s, r, e); INSERT INTO w VALUES ('yksi','en','one'),('kaksi','två','two'); "
+               "CREATE VIEW kelmos AS SELECT * FROM w ORDER BY s;"
+            << "kelmos" << QStringList{"kaksi", "yksi"};
+        QTest::newRow("identifier with a quote")
+            << "CREATE TABLE \"a\"\"b\" (s, r, e); INSERT INTO \"a\"\"b\" VALUES ('talo','hus','house');"
+            << "a\"b" << QStringList{"talo"};
+    }
+
+    void readsInAStableOrder()
+    {
+        QFETCH(QString, schema);
+        QFETCH(QString, asked);
+        QFETCH(QStringList, words);
+        const QString file = make(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_') + ".db", schema);
+        SqliteDatabase db;
+        QVERIFY(db.open(file, SqliteDatabase::ReadOnly));
+        SqliteDatabase::Table table;
+        QCOMPARE(db.findTable(asked, table), SqliteDatabase::Table::Readable);
+        QCOMPARE(table.columns.size(), 3);
+        QCOMPARE(firstColumn(db, table), words);
+        QCOMPARE(firstColumn(db, table), words);
+    }
+
+    void refusesWhatItCannotRead()
+    {
+        SqliteDatabase db;
+        SqliteDatabase::Table table;
+        QVERIFY(db.open(make("other.db", "CREATE TABLE muu (a);"), SqliteDatabase::ReadOnly));
+        QCOMPARE(db.findTable("kelmos", table), SqliteDatabase::Table::Missing);
+
+        // A view may not call what only a trusted schema may.
+        QVERIFY(db.open(make("unsafe.db", "CREATE VIEW kelmos AS SELECT load_extension('x') AS s, 1, 2;"),
+                        SqliteDatabase::ReadOnly));
+        QCOMPARE(db.findTable("kelmos", table), SqliteDatabase::Table::Unreadable);
+
+        QVERIFY(db.open(make("vtab.db", "CREATE VIRTUAL TABLE kelmos USING fts4(s, r, e);"), SqliteDatabase::ReadOnly));
+        const auto virtualTable = db.findTable("kelmos", table);
+        QVERIFY(virtualTable != SqliteDatabase::Table::Missing);
+
+        QFile garbage(FDir.filePath("garbage.db"));
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(4096, 'x'));
+        garbage.close();
+        QVERIFY(db.open(garbage.fileName(), SqliteDatabase::ReadOnly));
+        QCOMPARE(db.findTable("kelmos", table), SqliteDatabase::Table::Unreadable);
+        QCOMPARE(db.errorText(), QStringLiteral("tiedosto ei ole SQLite-tietokanta"));
+    }
+
+    void readOnlyNeverCreatesOrWrites()
+    {
+        const QString missing = FDir.filePath("missing.db");
+        SqliteDatabase db;
+        QVERIFY(!db.open(missing, SqliteDatabase::ReadOnly));
+        QVERIFY(!QFile::exists(missing));
+        QCOMPARE(db.errorText(), QStringLiteral("tiedostoa ei voi avata"));
+
+        QVERIFY(db.open(make("words.db", "CREATE TABLE kelmos (s, r, e);"), SqliteDatabase::ReadOnly));
+        QVERIFY(!db.exec("INSERT INTO kelmos VALUES (1, 2, 3)"));
+        QCOMPARE(db.errorText(), QStringLiteral("tiedostoon ei voi kirjoittaa"));
+    }
+
+    void boundValuesStayValues()
+    {
+        SqliteDatabase db;
+        QVERIFY(db.open(FDir.filePath("bound.db"), SqliteDatabase::Create));
+        QVERIFY(db.exec("CREATE TABLE t (a TEXT, b INTEGER)"));
+        SqliteStatement insert = db.prepare("INSERT INTO t VALUES (?1, ?2)");
+        QVERIFY(insert.bind(1, QStringLiteral("'); DROP TABLE t; --")).bind(2, qint64(7)).run());
+        QVERIFY(insert.bind(1, QString()).bind(2, qint64(8)).run());
+        SqliteStatement read = db.prepare("SELECT a, b, typeof(a) FROM t ORDER BY rowid");
+        QCOMPARE(read.step(), SqliteStatement::Row);
+        QCOMPARE(read.text(0), QStringLiteral("'); DROP TABLE t; --"));
+        QCOMPARE(read.int64(1), 7);
+        QCOMPARE(read.step(), SqliteStatement::Row);
+        QCOMPARE(read.text(2), QStringLiteral("text"));
+        QCOMPARE(read.step(), SqliteStatement::Done);
+    }
+
+    void reasonsAreFinnish_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("full") << int(SQLITE_FULL) << "levy on täynnä";
+        QTest::newRow("io, extended") << int(SQLITE_IOERR_FSYNC) << "levyn lukeminen tai kirjoittaminen epäonnistui";
+        QTest::newRow("corrupt") << int(SQLITE_CORRUPT) << "tietokanta on vioittunut";
+        QTest::newRow("busy") << int(SQLITE_BUSY) << "tietokanta on toisen ohjelman käytössä";
+        QTest::newRow("ok") << int(SQLITE_OK) << "";
+    }
+
+    void reasonsAreFinnish()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, reason);
+        QCOMPARE(SqliteReason::finnish(code), reason);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_SqliteDatabase)
+#include "tst_SqliteDatabase.moc"
