@@ -12,6 +12,7 @@ build=$1
 need Xvfb xdotool xdpyinfo import convert compare identify setxkbmap xkbcomp locale
 scratch
 keep_on_failure "$build" keyboards-e2e "$work/game.log"
+rm -f "$build"/keyboards-e2e-*.png
 
 mkdir -p "$work/game" "$work/play" "$work/home/.config" "$work/home/.local/share" "$work/run"
 chmod 700 "$work/run"
@@ -149,8 +150,14 @@ play() {
     if [ -f "$work/zero.png" ]; then
         wait_for_score "$work/zero.png" || fail "$row: the game did not start with the score 0"
     else
-        sleep 0.5
+        # The reference's start: the first picture that stays the same for 0.3 s.
         score_picture "$work/zero.png"
+        for _ in $(seq 25); do
+            sleep 0.3
+            score_picture "$work/now.png"
+            same_picture "$work/now.png" "$work/zero.png" && break
+            cp "$work/now.png" "$work/zero.png"
+        done
     fi
     type_word "$keymap" "$@"
     if [ -f "$work/score.png" ]; then
@@ -196,4 +203,5 @@ for loc in "${locales[@]}"; do
         passed+=("$keymap $loc")
     done
 done
+[ ${#passed[@]} -gt 0 ] || { echo "SKIP: every locale was missing"; exit 77; }
 echo "PASS: räksmörgås scored 110 through ${#passed[@]} keymap and locale pairs${skipped:+; skipped ${skipped[*]}}"
