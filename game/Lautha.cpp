@@ -8,12 +8,14 @@
 #include "KelAbout.h"
 #include "OmatSanat.h"
 #include "Random.h"
+#include "Tauko.h"
 #include "TextCompare.h"
 #include "Timer.h"
 #include "WindowPlace.h"
 
 #include <QActionGroup>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QSettings>
 
 TFormTesti *FormTesti = nullptr;
@@ -79,6 +81,8 @@ TFormTesti::TFormTesti(QWidget *parent, const QString &wordList)
     connect(Edit1, &QLineEdit::returnPressed, Button1, &QPushButton::click);
     Edit1->setFocus();
     bindAnswerLanguages();
+    FTauko = new Tauko(Pause1, KLauta1, Edit1, this);
+    addAction(Pause1);
 
     // The player's word list takes the board's place before the table first opens.
     FOmatSanat = new OmatSanat(KLauta1, BuiltIn1, ListName1, this);
@@ -200,6 +204,7 @@ void TFormTesti::KaynnistaPeli()
 
 void TFormTesti::New1Click()
 {
+    FTauko->setPaused(false);
     PysaytaPalikat();
     NollaaPeli();
     KaynnistaPeli();
@@ -328,6 +333,9 @@ void TFormTesti::PalikkaHutiin(const QString &sana, const QString &vastaus)
 
 void TFormTesti::Missedanswers1Click()
 {
+    // The list is read at leisure: the game waits behind it.
+    FTauko->hold();
+    const auto goOn = qScopeGuard([this] { FTauko->release(); });
     if (FHudit.isEmpty()) {
         ShowInformation(QString::fromUtf8(NoMissedAnswersText));
         return;
