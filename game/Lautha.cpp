@@ -27,6 +27,8 @@ const char *const QuitWord = "quit";
 const char *const AnswerLanguageKey = "answerLanguage";
 const char *const MissedAnswersText = "Viimeksi ohi päässeet sanat ja niiden vastaukset:";
 const char *const NoMissedAnswersText = "Yksikään sana ei ole vielä päässyt ohi, kun vastauskieli on ollut valittuna.";
+// Seven digits: more than a long game scores.
+const char *const WidestScore = "8888888";
 constexpr int ClientWidth = 946;
 constexpr int ClientHeight = 629;
 constexpr QPoint StoredPosition(219, 422);
@@ -38,6 +40,8 @@ TFormTesti::TFormTesti(QWidget *parent, const QString &wordList)
     setupUi(this);
     applyPixelHeights(this, {{nullptr, 11}, {LabelScore, 64}, {Label2, 64}, {Label3, 32},
                              {Label4, 19}, {Label5, 19}, {Label6, 16}, {Edit1, 19}});
+    fitToLabel(Label2, Label2->text());
+    fitToLabel(LabelScore, QString::fromLatin1(WidestScore));
     for (int i = 0; i < BlockCount; ++i) {
         TKPalikka *block = AnnaPalikka(i);
         applyPixelHeights(block, {{nullptr, 24}});
