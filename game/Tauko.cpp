@@ -71,9 +71,12 @@ bool Tauko::eventFilter(QObject *watched, QEvent *event)
 
 void Tauko::apply()
 {
+    // The cover goes with the board.
+    if (!FBoard)
+        return;
     const bool on = holds();
     showCoverText();
-    if (on == FApplied || !FBoard)
+    if (on == FApplied)
         return;
     FApplied = on;
     if (on) {
