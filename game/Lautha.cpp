@@ -8,12 +8,14 @@
 #include "KelAbout.h"
 #include "OmatSanat.h"
 #include "Random.h"
+#include "Tauko.h"
 #include "TextCompare.h"
 #include "Timer.h"
 #include "WindowPlace.h"
 
 #include <QActionGroup>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QSettings>
 
 TFormTesti *FormTesti = nullptr;
@@ -25,6 +27,8 @@ const char *const QuitWord = "quit";
 const char *const AnswerLanguageKey = "answerLanguage";
 const char *const MissedAnswersText = "Viimeksi ohi päässeet sanat ja niiden vastaukset:";
 const char *const NoMissedAnswersText = "Yksikään sana ei ole vielä päässyt ohi, kun vastauskieli on ollut valittuna.";
+// Seven digits: more than a long game scores.
+const char *const WidestScore = "8888888";
 constexpr int ClientWidth = 946;
 constexpr int ClientHeight = 629;
 constexpr QPoint StoredPosition(219, 422);
@@ -36,6 +40,8 @@ TFormTesti::TFormTesti(QWidget *parent, const QString &wordList)
     setupUi(this);
     applyPixelHeights(this, {{nullptr, 11}, {LabelScore, 64}, {Label2, 64}, {Label3, 32},
                              {Label4, 19}, {Label5, 19}, {Label6, 16}, {Edit1, 19}});
+    fitToLabel(Label2, Label2->text());
+    fitToLabel(LabelScore, QString::fromLatin1(WidestScore));
     for (int i = 0; i < BlockCount; ++i) {
         TKPalikka *block = AnnaPalikka(i);
         applyPixelHeights(block, {{nullptr, 24}});
@@ -79,6 +85,8 @@ TFormTesti::TFormTesti(QWidget *parent, const QString &wordList)
     connect(Edit1, &QLineEdit::returnPressed, Button1, &QPushButton::click);
     Edit1->setFocus();
     bindAnswerLanguages();
+    FTauko = new Tauko(Pause1, KLauta1, Edit1, this);
+    addAction(Pause1);
 
     // The player's word list takes the board's place before the table first opens.
     FOmatSanat = new OmatSanat(KLauta1, BuiltIn1, ListName1, this);
@@ -200,6 +208,7 @@ void TFormTesti::KaynnistaPeli()
 
 void TFormTesti::New1Click()
 {
+    FTauko->setPaused(false);
     PysaytaPalikat();
     NollaaPeli();
     KaynnistaPeli();
@@ -328,6 +337,9 @@ void TFormTesti::PalikkaHutiin(const QString &sana, const QString &vastaus)
 
 void TFormTesti::Missedanswers1Click()
 {
+    // The list is read at leisure: the game waits behind it.
+    FTauko->hold();
+    const auto goOn = qScopeGuard([this] { FTauko->release(); });
     if (FHudit.isEmpty()) {
         ShowInformation(QString::fromUtf8(NoMissedAnswersText));
         return;

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 class OmatSanat;
+class Tauko;
 class Timer;
 
 // The game window and its game: reset, launch, word matching, scoring, speed-ups, levels,
@@ -53,6 +54,8 @@ public:
     void Missedanswers1Click();
     QStringList missedAnswers() const { return FHudit; }
 
+    Tauko *tauko() const { return FTauko; }
+
     int pisteet() const { return FPisteet; }
     int pisteRaja() const { return FPisteRaja; }
     int maksimiVauhti() const { return FMaksimiVauhti; }
@@ -79,6 +82,7 @@ private:
     int FPisteet = 0;
     QStringList FHudit;
     OmatSanat *FOmatSanat = nullptr;
+    Tauko *FTauko = nullptr;
 };
 
 extern TFormTesti *FormTesti;

@@ -200,6 +200,12 @@ void Timer::setEnabled(bool on)
     apply();
 }
 
+void Timer::setHeld(bool on)
+{
+    FHeld = on;
+    apply();
+}
+
 void Timer::setIdleTest(std::function<bool()> idle)
 {
     FIdle = std::move(idle);
@@ -214,7 +220,7 @@ bool Timer::isArmed() const
 
 void Timer::apply()
 {
-    TickSource *wanted = isTicking() ? TickSource::forInterval(FInterval) : nullptr;
+    TickSource *wanted = isTicking() && !FHeld ? TickSource::forInterval(FInterval) : nullptr;
     if (wanted == FSource) {
         if (FSource)
             FSource->recheck();

@@ -29,6 +29,10 @@ public:
     void setEnabled(bool on);
     // Running as its owner set it: enabled, with a positive interval.
     bool isTicking() const { return FEnabled && FInterval > 0; }
+    // A held timer does not tick whatever its owner sets, and wakes nobody; released, it
+    // goes on as its owner set it meanwhile. The game's pause holds every timer of a window.
+    bool isHeld() const { return FHeld; }
+    void setHeld(bool on);
     // True while a tick would change nothing; asked often, so it must be cheap.
     void setIdleTest(std::function<bool()> idle);
     bool isIdle() const { return FIdle && FIdle(); }
@@ -48,6 +52,7 @@ private:
     std::function<bool()> FIdle;
     int FInterval = 1000;
     bool FEnabled = true;
+    bool FHeld = false;
     // A tick that opened a modal box is not entered again from the box's event loop.
     bool FInTick = false;
     quint64 FRound = 0;

@@ -131,6 +131,35 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(ticks >= 3, 2000);
     }
 
+    // Unlike an idle timer, a held one does not tick even while its clock runs for others;
+    // what its owner set meanwhile holds once it is released.
+    void heldTimerTicksForNobody()
+    {
+        Timer held, busy;
+        for (Timer *t : {&held, &busy})
+            t->setInterval(5);
+        int heldTicks = 0, busyTicks = 0;
+        connect(&held, &Timer::timeout, this, [&] { ++heldTicks; });
+        connect(&busy, &Timer::timeout, this, [&] { ++busyTicks; });
+        held.setHeld(true);
+        held.setEnabled(false);
+        held.setEnabled(true);
+        QVERIFY(held.isHeld() && held.isTicking());
+        QTRY_VERIFY_WITH_TIMEOUT(busyTicks >= 3, 2000);
+        QCOMPARE(heldTicks, 0);
+        QVERIFY(!held.sharesClockWith(&busy));
+        busy.setHeld(true);
+        QVERIFY(!busy.isArmed() && !held.isArmed());
+        const int stoppedAt = busyTicks;
+        held.setHeld(false);
+        QTRY_VERIFY_WITH_TIMEOUT(heldTicks >= 2, 2000);
+        QCOMPARE(busyTicks, stoppedAt);
+        // Disabled while held: released, it stays off.
+        busy.setEnabled(false);
+        busy.setHeld(false);
+        QVERIFY(!busy.isTicking() && !busy.sharesClockWith(&held));
+    }
+
     void deletedInsideItsOwnTick()
     {
         auto *doomed = new Timer;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMenu>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -186,7 +187,7 @@ private slots:
         QStringList captions;
         for (QAction *a : F->Answerlanguage1->actions())
             captions << a->text();
-        QCOMPARE(captions, QStringList({"Same as &shown", "&Suomi", "S&venska", "&English"}));
+        QCOMPARE(captions, QStringList({"Same as s&hown", "&Suomi", "S&venska", "&English"}));
         F->Svenska2->trigger();
         F->Svenska2->trigger();
         QVERIFY(F->Svenska2->isChecked() && !F->Sameasshown1->isChecked());
@@ -196,6 +197,33 @@ private slots:
         QVERIFY(F->Suomi1->isChecked());
         QCOMPARE(F->KLauta1->Kieli(), 0);
         QCOMPARE(F->KLauta1->VastausKieli(), 2);
+    }
+
+    // Each item of a menu, and each menu of the bar, has an access key of its own.
+    void accessKeys_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("menu bar") << "";
+        for (const char *name : {"File1", "Options1", "Language1", "Level1", "Answerlanguage1", "Help1"})
+            QTest::newRow(name) << name;
+    }
+    void accessKeys()
+    {
+        QFETCH(QString, menu);
+        const QList<QAction *> items = menu.isEmpty() ? F->MainMenu1->actions()
+                                                      : F->findChild<QMenu *>(menu)->actions();
+        QMap<QChar, QString> taken;
+        for (QAction *a : items) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            const QString text = a->text();
+            const qsizetype amp = text.indexOf(QLatin1Char('&'));
+            QVERIFY2(amp >= 0 && amp + 1 < text.size(), qPrintable(text));
+            const QChar key = text.at(amp + 1).toLower();
+            QVERIFY2(!taken.contains(key), qPrintable(taken.value(key) + " and " + text));
+            taken.insert(key, text);
+        }
+        QVERIFY(taken.size() >= 2);
     }
 
     void hits_data()
