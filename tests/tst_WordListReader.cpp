@@ -147,12 +147,12 @@ private slots:
         QTest::newRow("word file with a title line")
             << "wordfile.txt" << QByteArray() << QStringList{"kissa|kissa|kissa", "koira|koira|koira"}
             << QStringList()
-            << QStringList{"Rivi 1 on listan otsikko ”Eläimet (typespeed)”; sitä ei pelata.", oneColumn} << "";
+            << QStringList{"Rivi 1 luettiin otsikoksi: Eläimet (typespeed)", oneColumn} << "";
         QTest::newRow("other scripts and emoji")
             << "scripts.txt" << QByteArray()
             << QStringList{"日本語|日本語|日本語", "привет|привет|привет", "🐱|🐱|🐱", "مرحبا|مرحبا|مرحبا"}
             << QStringList()
-            << QStringList{"Rivi 1 on listan otsikko ”Kaomoji ja kirjaimet”; sitä ei pelata.", oneColumn} << "";
+            << QStringList{"Rivi 1 luettiin otsikoksi: Kaomoji ja kirjaimet", oneColumn} << "";
         QTest::newRow("comment line") << "comment.tsv" << QByteArray() << QStringList{"kissa|katt|cat"}
                                       << QStringList() << QStringList{"Yksi kommenttirivi (#) ohitettiin."} << "";
         QTest::newRow("control characters; a tab between words a space")
