@@ -245,6 +245,101 @@ private slots:
         QCOMPARE(report.error, QStringLiteral("Tiedostoa ei voi avata: sen lukuoikeus puuttuu."));
     }
 
+    // The first line is a title only when it does not look like the words under it;
+    // the notes say which it was.
+    void firstLine_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("notes");
+
+        const QString oneColumn = QStringLiteral("Listassa on yksi sarake: jokainen sana pelataan kaikilla kolmella kielellä.");
+        const auto title = [](int line, const QString &text) {
+            return QStringLiteral("Rivi %1 luettiin otsikoksi: %2").arg(line).arg(text);
+        };
+        const auto word = [](int line) {
+            return QStringLiteral("Rivi %1 luettiin sanaksi eikä otsikoksi, koska se on samanlainen kuin listan muut sanat.")
+                .arg(line);
+        };
+        const auto same = [](const QString &w) { return QStringList{w, w, w}.join(QLatin1Char('|')); };
+
+        QTest::newRow("word file: first word like the rest")
+            << "lista.txt" << QByteArray("kissa\nkoira\n") << QStringList{same("kissa"), same("koira")}
+            << QStringList{word(1), oneColumn};
+        QTest::newRow("word file: capital over lower case")
+            << "lista.txt" << QByteArray("Eläimet\nkissa\nkoira\n") << QStringList{same("kissa"), same("koira")}
+            << QStringList{title(1, "Eläimet"), oneColumn};
+        QTest::newRow("word file: capitals like the rest")
+            << "lista.txt" << QByteArray("Kissa\nKoira\nHevonen\n")
+            << QStringList{same("Kissa"), same("Koira"), same("Hevonen")} << QStringList{word(1), oneColumn};
+        QTest::newRow("word file: all capitals over capitalised")
+            << "lista.txt" << QByteArray("ELÄIMET\nKissa\nKoira\n") << QStringList{same("Kissa"), same("Koira")}
+            << QStringList{title(1, "ELÄIMET"), oneColumn};
+        QTest::newRow("word file: a space over single words")
+            << "lista.txt" << QByteArray("viikon sanat\nomena\nluumu\n") << QStringList{same("omena"), same("luumu")}
+            << QStringList{title(1, "viikon sanat"), oneColumn};
+        QTest::newRow("word file: phrases under a phrase")
+            << "lista.txt" << QByteArray("hyvää päivää\nhyvää yötä\nkiitos paljon\n")
+            << QStringList{same("hyvää päivää"), same("hyvää yötä"), same("kiitos paljon")}
+            << QStringList{word(1), oneColumn};
+        QTest::newRow("word file: punctuation")
+            << "lista.txt" << QByteArray("sanat:\nkissa\nkoira\n") << QStringList{same("kissa"), same("koira")}
+            << QStringList{title(1, "sanat:"), oneColumn};
+        QTest::newRow("word file: one line is a word")
+            << "lista.txt" << QByteArray("Eläimet\n") << QStringList{same("Eläimet")} << QStringList{word(1), oneColumn};
+        QTest::newRow("word file: after blank lines and a comment")
+            << "lista.txt" << QByteArray("\n# omat\nEläimet\nkissa\n") << QStringList{same("kissa")}
+            << QStringList{title(3, "Eläimet"), oneColumn, "Yksi kommenttirivi (#) ohitettiin."};
+        QTest::newRow("word file: letters without capitals")
+            << "lista.txt" << QByteArray("日本語\n中国\n") << QStringList{same("日本語"), same("中国")}
+            << QStringList{word(1), oneColumn};
+        QTest::newRow("one column of another name")
+            << "lista.csv" << QByteArray("Eläimet\nkissa\nkoira\n") << QStringList{same("kissa"), same("koira")}
+            << QStringList{title(1, "Eläimet"), oneColumn};
+        QTest::newRow("table: title above rows")
+            << "lista.tsv" << QByteArray("Eläimet\nkissa\tkatt\tcat\nkoira\thund\tdog\n")
+            << QStringList{"kissa|katt|cat", "koira|hund|dog"} << QStringList{title(1, "Eläimet")};
+        QTest::newRow("table: title with empty cells")
+            << "lista.csv" << QByteArray("Eläimet;;\nkissa;katt;cat\nkoira;hund;dog\n")
+            << QStringList{"kissa|katt|cat", "koira|hund|dog"} << QStringList{title(1, "Eläimet")};
+        QTest::newRow("table: a lone word like the rest is a row")
+            << "lista.tsv" << QByteArray("kissa\nkoira\thund\tdog\nhevonen\thäst\thorse\n")
+            << QStringList{"kissa||", "koira|hund|dog", "hevonen|häst|horse"} << QStringList();
+        QTest::newRow("table: a full first row is a row")
+            << "lista.tsv" << QByteArray("Kissa\tKatt\tCat\nkoira\thund\tdog\n")
+            << QStringList{"Kissa|Katt|Cat", "koira|hund|dog"} << QStringList();
+        QTest::newRow("table: header row")
+            << "lista.tsv" << QByteArray("Suomi\nkissa\tkatt\tcat\nkoira\thund\tdog\n")
+            << QStringList{"kissa||", "koira||"}
+            << QStringList{"Rivi 1 on sarakkeiden otsikkorivi (Suomi); sitä ei pelata.",
+                           "Rivillä 2 on enemmän sarakkeita kuin kolme kieltä (suomi, ruotsi, englanti); "
+                           "ylimääräiset sarakkeet jätettiin huomiotta."};
+        QTest::newRow("table: title above a header row")
+            << "lista.csv" << QByteArray("Eläimet\nsuomi,ruotsi,englanti\nkissa,katt,cat\nkoira,hund,dog\n")
+            << QStringList{"kissa|katt|cat", "koira|hund|dog"}
+            << QStringList{title(1, "Eläimet"), "Rivi 2 on sarakkeiden otsikkorivi (suomi, ruotsi, englanti); sitä ei pelata."};
+    }
+
+    void firstLine()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, notes);
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        WordListReader reader(&buffer, file);
+        QVERIFY(reader.start());
+        QStringList read;
+        while (reader.readNext()) {
+            QCOMPARE(reader.problem(), QString());
+            read << QStringList{reader.cells()[0], reader.cells()[1], reader.cells()[2]}.join(QLatin1Char('|'));
+        }
+        QCOMPARE(read, rows);
+        QCOMPARE(reader.notes(), notes);
+    }
+
     // The reader pulls rows from any device, a line number with each.
     void streamsWithLineNumbers()
     {

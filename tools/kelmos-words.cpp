@@ -26,8 +26,8 @@ const char Help[] =
     "  build   kirjoittaa otetut rivit SQLite-sanatietokantaan (taulu ”kelmos”)\n"
     "\n"
     "Sanalista voi olla tekstitaulukko (sarkain, pilkku tai puolipiste erottimena;\n"
-    "sarakkeet suomi, ruotsi, englanti), sanatiedosto (.txt: otsikkorivi ja sana\n"
-    "rivillä) tai SQLite-sanatietokanta.\n"
+    "sarakkeet suomi, ruotsi, englanti), sanatiedosto (sana rivillä; ensimmäinen\n"
+    "rivi on otsikko, jos se ei ole muiden sanojen kaltainen) tai SQLite-sanatietokanta.\n"
     "\n"
     "Paluuarvo: 0 kaikki rivit otettiin, 1 osa riveistä jätettiin pois,\n"
     "2 tiedostoa ei voi lukea (tai käyttö on väärä).\n";
