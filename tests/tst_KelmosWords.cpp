@@ -70,6 +70,7 @@ private slots:
         write(QStringLiteral("puhdas.tsv"), "kissa\tkatt\tcat\nkoira\thund\tdog\n");
         write(QStringLiteral("sotkuinen.csv"), "suomi;ruotsi;englanti\nkissa;katt;cat\n;;\nkissa;katt;cat\n\xe4iti;mor;mother\n");
         write(QStringLiteral("binaari.tsv"), QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10));
+        write(QStringLiteral("nul.tsv"), QByteArray("kissa\tkatt\tcat\nkoi\0ra\thund\tdog\n", 31));
         write(QStringLiteral("elaimet.txt"), "El\xc3\xa4imet\nkissa\nkoira\n");
     }
 
@@ -89,6 +90,8 @@ private slots:
                "sotkuinen.csv:3: rivillä ei ole yhtään sanaa\n"
                "sotkuinen.csv:4: sama rivi on listassa jo aiemmin\n"
             << QStringList{"kissa|katt|cat", "äiti|mor|mother"};
+        QTest::newRow("a stray NUL")
+            << "nul.tsv" << 0 << "nul.tsv: Kaikki 2 riviä otettiin.\nnul.tsv: Rivi 2: NUL-tavu poistettiin.\n" << catDog;
         QTest::newRow("title line")
             << "elaimet.txt" << 0
             << "elaimet.txt: Kaikki 2 riviä otettiin.\n"

@@ -164,6 +164,23 @@ private slots:
         QTest::newRow("no-break and other spaces")
             << "nbsp.tsv" << QByteArray() << QStringList{"kissa musta|katt svart|black cat"} << QStringList()
             << QStringList() << "";
+        QTest::newRow("utf-16 le without a byte-order mark")
+            << "ilman-bom.tsv" << utf16le({'y', 0xF6, '\t', 'n', 'a', 't', 't', '\t', 'n', 'i', 'g', 'h', 't', '\n',
+                                           'k', 'i', 's', 's', 'a', '\t', 'k', 'a', 't', 't'})
+            << QStringList{"yö|natt|night", "kissa|katt|"} << QStringList()
+            << QStringList{"Tiedosto luettiin UTF-16-tekstinä, vaikka sen alussa ei ole tavujärjestysmerkkiä (BOM)."}
+            << "";
+        QTest::newRow("utf-16 be without a byte-order mark")
+            << "ilman-bom-be.csv" << QByteArray("\0k\0i\0s\0s\0a\0;\0k\0a\0t\0t\0\r\0\n\0k\0o\0i\0r\0a", 34)
+            << QStringList{"kissa|katt|", "koira||"} << QStringList()
+            << QStringList{"Tiedosto luettiin UTF-16-tekstinä, vaikka sen alussa ei ole tavujärjestysmerkkiä (BOM)."}
+            << "";
+        QTest::newRow("a stray NUL is removed")
+            << "nul.tsv" << QByteArray("kis\0sa\tkatt\tcat\nkoira\thund\tdog\n", 31) << catDog << QStringList()
+            << QStringList{"Rivi 1: NUL-tavu poistettiin."} << "";
+        QTest::newRow("NUL bytes after the text")
+            << "nul-loppu.tsv" << QByteArray("kissa\tkatt\tcat\nkoira\thund\tdog\n") + QByteArray(100, '\0')
+            << catDog << QStringList() << QStringList{"Rivi 3: NUL-tavut poistettiin."} << "";
         QTest::newRow("utf-16: composed, lone surrogate removed")
             << "nfc.tsv" << utf16le({0xFEFF, 'k', 'a', 0x0308, 's', 'i', '\t', 'k', 0xD800, 'a', 't', 't', '\t', 'c', 'a', 't'})
             << QStringList{"käsi|katt|cat"} << QStringList() << QStringList() << "";
