@@ -66,7 +66,7 @@ public:
     // One row as read; cleaned, then kept or left out.
     bool take(qint64 line, WordCleaner::Cells &row)
     {
-        const QString reason = FCleaner.cleanRow(row);
+        const QString reason = FCleaner.cleanRow(row, line);
         if (!reason.isEmpty()) {
             leaveOut(line, reason);
             return true;
@@ -123,6 +123,7 @@ public:
 
     void finish(const QString &emptyReason)
     {
+        FReport.notes += FCleaner.notes();
         if (FReport.kept > 0)
             FReport.readable = true;
         else if (FReport.leftOutCount() == 0)

@@ -150,8 +150,8 @@ private slots:
             << QStringList{"Rivi 1 luettiin otsikoksi: Eläimet (typespeed)", oneColumn} << "";
         QTest::newRow("other scripts and emoji")
             << "scripts.txt" << QByteArray()
-            << QStringList{"日本語|日本語|日本語", "привет|привет|привет", "🐱|🐱|🐱", "مرحبا|مرحبا|مرحبا"}
-            << QStringList()
+            << QStringList{"日本語|日本語|日本語", "привет|привет|привет", "مرحبا|مرحبا|مرحبا"}
+            << QStringList{"4: sanassa ”🐱” on kuvamerkki tai emoji (U+1F431), jota ei voi kirjoittaa näppäimistöllä"}
             << QStringList{"Rivi 1 luettiin otsikoksi: Kaomoji ja kirjaimet", oneColumn} << "";
         QTest::newRow("comment line") << "comment.tsv" << QByteArray() << QStringList{"kissa|katt|cat"}
                                       << QStringList() << QStringList{"Yksi kommenttirivi (#) ohitettiin."} << "";
@@ -161,6 +161,11 @@ private slots:
         QTest::newRow("zero-width and direction marks")
             << "zero-width.tsv" << QByteArray() << QStringList{"kissa|katt|cat"} << QStringList{"2: " + noWord}
             << QStringList() << "";
+        QTest::newRow("joiners between Latin letters")
+            << "liitos.tsv" << QByteArray("kis\xe2\x80\x8dsa\tkatt\tcat\nkoira\thund\tdo\xe2\x80\x8cg\n") << catDog
+            << QStringList()
+            << QStringList{"Rivit 1 ja 2: näkymätön liitosmerkki (ZWJ tai ZWNJ) poistettiin latinalaisten, "
+                           "kreikkalaisten tai kyrillisten kirjainten välistä."} << "";
         QTest::newRow("no-break and other spaces")
             << "nbsp.tsv" << QByteArray() << QStringList{"kissa musta|katt svart|black cat"} << QStringList()
             << QStringList() << "";
