@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 // The kelmos-words tool as a user runs it: its exit codes, its report, and build writing
@@ -171,6 +172,29 @@ private slots:
         QCOMPARE(p.exitCode(), 2);
         QCOMPARE(QString::fromUtf8(p.readAllStandardError()),
                  list + QStringLiteral(": Tiedostoa ei voi avata: sen lukuoikeus puuttuu.\n"));
+    }
+
+    // A name whose bytes are not UTF-8 opens like any other and is printed back as given.
+    void nameNotUtf8()
+    {
+        const QByteArray name("sanat\xff.tsv");
+        const QByteArray path = QFile::encodeName(FDir.path()) + '/' + name;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0);
+        // QTemporaryDir cannot remove a name Qt cannot spell.
+        const auto remove = qScopeGuard([&path] { ::unlink(path.constData()); });
+        const QByteArray list("kissa\tkatt\tcat\n");
+        QCOMPARE(::write(fd, list.constData(), size_t(list.size())), ssize_t(list.size()));
+        ::close(fd);
+        // QProcess would pass the name through QString: the shell makes the byte itself.
+        QProcess p;
+        p.setWorkingDirectory(FDir.path());
+        p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" check \"$(printf 'sanat\\377.tsv')\""),
+                                            QStringLiteral(KELMOS_WORDS_TOOL)});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.readAllStandardError(), QByteArray());
+        QCOMPARE(p.readAllStandardOutput(), name + QByteArray(": Listan ainoa rivi otettiin.\n"));
+        QCOMPARE(p.exitCode(), 0);
     }
 
     void helpAndUsage()

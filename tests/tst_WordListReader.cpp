@@ -1,3 +1,4 @@
+#include "LocalPath.h"
 #include "TestSupport.h"
 #include "WordImport.h"
 #include "WordListReader.h"
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 // Word lists as a player brings them: each case a small file (or bytes written for the
@@ -360,6 +362,27 @@ private slots:
         }
         QCOMPARE(read, rows);
         QCOMPARE(reader.notes(), notes);
+    }
+
+    // A file whose name is not UTF-8 is found by the bytes of its name.
+    void nameNotUtf8()
+    {
+        const QByteArray path = QFile::encodeName(FDir.path()) + "/lista\xff\xe4.tsv";
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0);
+        // QTemporaryDir cannot remove a name Qt cannot spell.
+        const auto remove = qScopeGuard([&path] { ::unlink(path.constData()); });
+        const QByteArray list("kissa\tkatt\tcat\n");
+        QCOMPARE(::write(fd, list.constData(), size_t(list.size())), ssize_t(list.size()));
+        ::close(fd);
+        const QString name = LocalPath::fromBytes(path);
+        QCOMPARE(LocalPath::toBytes(name), path);
+        const WordImport::Report report = WordImport::check(name);
+        QCOMPARE(report.error, QString());
+        QCOMPARE(report.kept, qint64(1));
+        const QString database = FDir.filePath(QStringLiteral("nimi.mdb"));
+        QCOMPARE(WordImport::build(name, database).exitCode(), 0);
+        QCOMPARE(rowsIn(database), QStringList{"kissa|katt|cat"});
     }
 
     // The reader pulls rows from any device, a line number with each.

@@ -3,6 +3,7 @@
 //                                     2 the file cannot be read
 //   kelmos-words build FILE -o OUT    the rows check keeps, into the word database OUT
 
+#include "LocalPath.h"
 #include "WordImport.h"
 
 #include <QCoreApplication>
@@ -32,9 +33,10 @@ const char Help[] =
     "Paluuarvo: 0 kaikki rivit otettiin, 1 osa riveistä jätettiin pois,\n"
     "2 tiedostoa ei voi lukea (tai käyttö on väärä).\n";
 
+// A file name that is not UTF-8 is printed with the bytes it was given with.
 void print(FILE *stream, const QString &text)
 {
-    std::fputs(text.toUtf8().constData(), stream);
+    std::fputs(LocalPath::toBytes(text).constData(), stream);
 }
 
 int usage(const QString &problem)
@@ -55,7 +57,10 @@ int report(const WordImport::Report &report)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    // Not app.arguments(): it makes the bytes of a name that is not UTF-8 into U+FFFD.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << LocalPath::fromBytes(QByteArray(argv[i]));
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
         std::fputs(Help, stdout);
         return 0;
