@@ -43,7 +43,10 @@ QString collapsed(const QString &text)
 
 qsizetype joiners(const QString &text)
 {
-    return text.count(QChar(0x200C)) + text.count(QChar(0x200D));
+    qsizetype n = 0;
+    for (const QChar c : text)
+        n += c.unicode() == 0x200C || c.unicode() == 0x200D;
+    return n;
 }
 
 bool plainAscii(const QString &text)

@@ -70,6 +70,8 @@ QString withoutIdleJoiners(const QString &word)
 
 bool pictographic(char32_t c)
 {
+    if (c < 0x100) // most letters of most lists, without a table look-up
+        return c == 0xA6 || c == 0xA9 || c == 0xAE || c == 0xB0;
     return QChar::category(c) == QChar::Symbol_Other || (c >= 0x1F000 && c <= 0x1FAFF)
         || (c >= 0x2600 && c <= 0x27BF) || c == 0xFE0F || c == 0x20E3;
 }
