@@ -1,8 +1,9 @@
 // libFuzzer target: any bytes as a word list, through the reader and the cleaner. Every
 // row kept must be typable: trimmed, one space between words, no control or format
-// character, at most MaxLength characters.
+// character, no pictograph, at most MaxLength characters.
 #include "WordCleaner.h"
 #include "WordListReader.h"
+#include "WordText.h"
 
 #include <QBuffer>
 
@@ -30,6 +31,7 @@ void checkTypable(const QString &word)
         require(!c.isSpace() || c == QLatin1Char(' '));
     }
     require(word.normalized(QString::NormalizationForm_C) == word);
+    require(WordText::pictograph(word) == 0);
 }
 
 } // namespace
@@ -52,12 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!reader.problem().isEmpty())
             continue;
         WordCleaner::Cells row = reader.cells();
-        if (cleaner.cleanRow(row).isEmpty()) {
+        if (cleaner.cleanRow(row, line).isEmpty()) {
             for (const QString &word : row)
                 checkTypable(word);
         }
     }
     (void)reader.notes();
+    (void)cleaner.notes();
     (void)reader.emptyReason();
     return 0;
 }

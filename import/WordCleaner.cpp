@@ -41,6 +41,14 @@ QString collapsed(const QString &text)
     return out;
 }
 
+qsizetype joiners(const QString &text)
+{
+    qsizetype n = 0;
+    for (const QChar c : text)
+        n += c.unicode() == 0x200C || c.unicode() == 0x200D;
+    return n;
+}
+
 bool plainAscii(const QString &text)
 {
     for (const QChar c : text) {
@@ -71,12 +79,15 @@ qsizetype WordCleaner::length(const QString &word)
     return n;
 }
 
-QString WordCleaner::cleanRow(Cells &row)
+QString WordCleaner::cleanRow(Cells &row, qint64 line)
 {
     bool empty = true;
     for (QString &cell : row) {
+        const qsizetype before = plainAscii(cell) ? 0 : joiners(cell);
         cell = cleanCell(cell);
         empty = empty && cell.isEmpty();
+        if (before > 0 && joiners(cell) < before)
+            FJoinersRemoved.add(line);
     }
     if (empty)
         return QStringLiteral("rivillä ei ole yhtään sanaa");
@@ -89,6 +100,12 @@ QString WordCleaner::cleanRow(Cells &row)
                 .arg(cell.left(shown).trimmed()).arg(n).arg(MaxLength);
         }
     }
+    for (const QString &cell : row) {
+        if (const char32_t c = WordText::pictograph(cell)) {
+            return QStringLiteral("sanassa ”%1” on kuvamerkki tai emoji (U+%2), jota ei voi kirjoittaa näppäimistöllä")
+                .arg(cell, QStringLiteral("%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper());
+        }
+    }
     // NUL cannot be in a cleaned cell, so it keeps the cells apart in the joined row.
     FJoined.resize(0);
     FJoined += row[0];
@@ -99,4 +116,14 @@ QString WordCleaner::cleanRow(Cells &row)
     if (!FSeen.insert(qHashBits(FJoined.constData(), FJoined.size() * sizeof(QChar), HashSeed)))
         return QStringLiteral("sama rivi on listassa jo aiemmin");
     return QString();
+}
+
+QStringList WordCleaner::notes() const
+{
+    QStringList notes;
+    if (!FJoinersRemoved.isEmpty())
+        notes << QStringLiteral("%1: näkymätön liitosmerkki (ZWJ tai ZWNJ) poistettiin latinalaisten, "
+                                "kreikkalaisten tai kyrillisten kirjainten välistä.")
+                     .arg(FJoinersRemoved.text());
+    return notes;
 }

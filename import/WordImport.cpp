@@ -1,6 +1,7 @@
 #include "WordImport.h"
 
 #include "ImportCache.h"
+#include "LocalPath.h"
 #include "WordCleaner.h"
 #include "WordDbReader.h"
 #include "WordDbWriter.h"
@@ -10,7 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -29,20 +32,20 @@ QString moreLeftOut(qint64 n)
                   : QStringLiteral("… ja %1 muuta riviä jätettiin pois.").arg(n);
 }
 
-// Why FILE cannot be opened at all; "" when it can.
+// Why FILE cannot be opened at all; "" when it can. By the bytes of its name, as a name
+// that is not UTF-8 does not survive Qt's own conversion.
 QString openProblem(const QString &file, QFile &f)
 {
-    const QFileInfo info(file);
-    if (!info.exists())
+    struct stat info;
+    if (::stat(LocalPath::toBytes(file).constData(), &info) != 0)
         return QStringLiteral("Tiedostoa ei ole olemassa.");
-    if (info.isDir())
+    if (S_ISDIR(info.st_mode))
         return QStringLiteral("Tämä on kansio, ei sanalista.");
-    if (!info.isFile())
+    if (!S_ISREG(info.st_mode))
         return QStringLiteral("Tämä ei ole tavallinen tiedosto, joten sitä ei lueta sanalistana.");
-    if (!f.open(QIODevice::ReadOnly)) {
-        return f.error() == QFileDevice::PermissionsError || !info.isReadable()
-            ? QStringLiteral("Tiedostoa ei voi avata: sen lukuoikeus puuttuu.")
-            : QStringLiteral("Tiedostoa ei voi avata.");
+    if (!LocalPath::openReadOnly(f, file)) {
+        return errno == EACCES || errno == EPERM ? QStringLiteral("Tiedostoa ei voi avata: sen lukuoikeus puuttuu.")
+                                                 : QStringLiteral("Tiedostoa ei voi avata.");
     }
     return QString();
 }
@@ -66,7 +69,7 @@ public:
     // One row as read; cleaned, then kept or left out.
     bool take(qint64 line, WordCleaner::Cells &row)
     {
-        const QString reason = FCleaner.cleanRow(row);
+        const QString reason = FCleaner.cleanRow(row, line);
         if (!reason.isEmpty()) {
             leaveOut(line, reason);
             return true;
@@ -123,6 +126,7 @@ public:
 
     void finish(const QString &emptyReason)
     {
+        FReport.notes += FCleaner.notes();
         if (FReport.kept > 0)
             FReport.readable = true;
         else if (FReport.leftOutCount() == 0)

@@ -1,3 +1,4 @@
+#include "LocalPath.h"
 #include "TestSupport.h"
 #include "WordImport.h"
 #include "WordListReader.h"
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 // Word lists as a player brings them: each case a small file (or bytes written for the
@@ -147,12 +149,12 @@ private slots:
         QTest::newRow("word file with a title line")
             << "wordfile.txt" << QByteArray() << QStringList{"kissa|kissa|kissa", "koira|koira|koira"}
             << QStringList()
-            << QStringList{"Rivi 1 on listan otsikko ”Eläimet (typespeed)”; sitä ei pelata.", oneColumn} << "";
+            << QStringList{"Rivi 1 luettiin otsikoksi: Eläimet (typespeed)", oneColumn} << "";
         QTest::newRow("other scripts and emoji")
             << "scripts.txt" << QByteArray()
-            << QStringList{"日本語|日本語|日本語", "привет|привет|привет", "🐱|🐱|🐱", "مرحبا|مرحبا|مرحبا"}
-            << QStringList()
-            << QStringList{"Rivi 1 on listan otsikko ”Kaomoji ja kirjaimet”; sitä ei pelata.", oneColumn} << "";
+            << QStringList{"日本語|日本語|日本語", "привет|привет|привет", "مرحبا|مرحبا|مرحبا"}
+            << QStringList{"4: sanassa ”🐱” on kuvamerkki tai emoji (U+1F431), jota ei voi kirjoittaa näppäimistöllä"}
+            << QStringList{"Rivi 1 luettiin otsikoksi: Kaomoji ja kirjaimet", oneColumn} << "";
         QTest::newRow("comment line") << "comment.tsv" << QByteArray() << QStringList{"kissa|katt|cat"}
                                       << QStringList() << QStringList{"Yksi kommenttirivi (#) ohitettiin."} << "";
         QTest::newRow("control characters; a tab between words a space")
@@ -161,9 +163,31 @@ private slots:
         QTest::newRow("zero-width and direction marks")
             << "zero-width.tsv" << QByteArray() << QStringList{"kissa|katt|cat"} << QStringList{"2: " + noWord}
             << QStringList() << "";
+        QTest::newRow("joiners between Latin letters")
+            << "liitos.tsv" << QByteArray("kis\xe2\x80\x8dsa\tkatt\tcat\nkoira\thund\tdo\xe2\x80\x8cg\n") << catDog
+            << QStringList()
+            << QStringList{"Rivit 1 ja 2: näkymätön liitosmerkki (ZWJ tai ZWNJ) poistettiin latinalaisten, "
+                           "kreikkalaisten tai kyrillisten kirjainten välistä."} << "";
         QTest::newRow("no-break and other spaces")
             << "nbsp.tsv" << QByteArray() << QStringList{"kissa musta|katt svart|black cat"} << QStringList()
             << QStringList() << "";
+        QTest::newRow("utf-16 le without a byte-order mark")
+            << "ilman-bom.tsv" << utf16le({'y', 0xF6, '\t', 'n', 'a', 't', 't', '\t', 'n', 'i', 'g', 'h', 't', '\n',
+                                           'k', 'i', 's', 's', 'a', '\t', 'k', 'a', 't', 't'})
+            << QStringList{"yö|natt|night", "kissa|katt|"} << QStringList()
+            << QStringList{"Tiedosto luettiin UTF-16-tekstinä, vaikka sen alussa ei ole tavujärjestysmerkkiä (BOM)."}
+            << "";
+        QTest::newRow("utf-16 be without a byte-order mark")
+            << "ilman-bom-be.csv" << QByteArray("\0k\0i\0s\0s\0a\0;\0k\0a\0t\0t\0\r\0\n\0k\0o\0i\0r\0a", 34)
+            << QStringList{"kissa|katt|", "koira||"} << QStringList()
+            << QStringList{"Tiedosto luettiin UTF-16-tekstinä, vaikka sen alussa ei ole tavujärjestysmerkkiä (BOM)."}
+            << "";
+        QTest::newRow("a stray NUL is removed")
+            << "nul.tsv" << QByteArray("kis\0sa\tkatt\tcat\nkoira\thund\tdog\n", 31) << catDog << QStringList()
+            << QStringList{"Rivi 1: NUL-tavu poistettiin."} << "";
+        QTest::newRow("NUL bytes after the text")
+            << "nul-loppu.tsv" << QByteArray("kissa\tkatt\tcat\nkoira\thund\tdog\n") + QByteArray(100, '\0')
+            << catDog << QStringList() << QStringList{"Rivi 3: NUL-tavut poistettiin."} << "";
         QTest::newRow("utf-16: composed, lone surrogate removed")
             << "nfc.tsv" << utf16le({0xFEFF, 'k', 'a', 0x0308, 's', 'i', '\t', 'k', 0xD800, 'a', 't', 't', '\t', 'c', 'a', 't'})
             << QStringList{"käsi|katt|cat"} << QStringList() << QStringList() << "";
@@ -243,6 +267,122 @@ private slots:
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(report.exitCode(), 2);
         QCOMPARE(report.error, QStringLiteral("Tiedostoa ei voi avata: sen lukuoikeus puuttuu."));
+    }
+
+    // The first line is a title only when it does not look like the words under it;
+    // the notes say which it was.
+    void firstLine_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("notes");
+
+        const QString oneColumn = QStringLiteral("Listassa on yksi sarake: jokainen sana pelataan kaikilla kolmella kielellä.");
+        const auto title = [](int line, const QString &text) {
+            return QStringLiteral("Rivi %1 luettiin otsikoksi: %2").arg(line).arg(text);
+        };
+        const auto word = [](int line) {
+            return QStringLiteral("Rivi %1 luettiin sanaksi eikä otsikoksi, koska se on samanlainen kuin listan muut sanat.")
+                .arg(line);
+        };
+        const auto same = [](const QString &w) { return QStringList{w, w, w}.join(QLatin1Char('|')); };
+
+        QTest::newRow("word file: first word like the rest")
+            << "lista.txt" << QByteArray("kissa\nkoira\n") << QStringList{same("kissa"), same("koira")}
+            << QStringList{word(1), oneColumn};
+        QTest::newRow("word file: capital over lower case")
+            << "lista.txt" << QByteArray("Eläimet\nkissa\nkoira\n") << QStringList{same("kissa"), same("koira")}
+            << QStringList{title(1, "Eläimet"), oneColumn};
+        QTest::newRow("word file: capitals like the rest")
+            << "lista.txt" << QByteArray("Kissa\nKoira\nHevonen\n")
+            << QStringList{same("Kissa"), same("Koira"), same("Hevonen")} << QStringList{word(1), oneColumn};
+        QTest::newRow("word file: all capitals over capitalised")
+            << "lista.txt" << QByteArray("ELÄIMET\nKissa\nKoira\n") << QStringList{same("Kissa"), same("Koira")}
+            << QStringList{title(1, "ELÄIMET"), oneColumn};
+        QTest::newRow("word file: a space over single words")
+            << "lista.txt" << QByteArray("viikon sanat\nomena\nluumu\n") << QStringList{same("omena"), same("luumu")}
+            << QStringList{title(1, "viikon sanat"), oneColumn};
+        QTest::newRow("word file: phrases under a phrase")
+            << "lista.txt" << QByteArray("hyvää päivää\nhyvää yötä\nkiitos paljon\n")
+            << QStringList{same("hyvää päivää"), same("hyvää yötä"), same("kiitos paljon")}
+            << QStringList{word(1), oneColumn};
+        QTest::newRow("word file: punctuation")
+            << "lista.txt" << QByteArray("sanat:\nkissa\nkoira\n") << QStringList{same("kissa"), same("koira")}
+            << QStringList{title(1, "sanat:"), oneColumn};
+        QTest::newRow("word file: one line is a word")
+            << "lista.txt" << QByteArray("Eläimet\n") << QStringList{same("Eläimet")} << QStringList{word(1), oneColumn};
+        QTest::newRow("word file: after blank lines and a comment")
+            << "lista.txt" << QByteArray("\n# omat\nEläimet\nkissa\n") << QStringList{same("kissa")}
+            << QStringList{title(3, "Eläimet"), oneColumn, "Yksi kommenttirivi (#) ohitettiin."};
+        QTest::newRow("word file: letters without capitals")
+            << "lista.txt" << QByteArray("日本語\n中国\n") << QStringList{same("日本語"), same("中国")}
+            << QStringList{word(1), oneColumn};
+        QTest::newRow("one column of another name")
+            << "lista.csv" << QByteArray("Eläimet\nkissa\nkoira\n") << QStringList{same("kissa"), same("koira")}
+            << QStringList{title(1, "Eläimet"), oneColumn};
+        QTest::newRow("table: title above rows")
+            << "lista.tsv" << QByteArray("Eläimet\nkissa\tkatt\tcat\nkoira\thund\tdog\n")
+            << QStringList{"kissa|katt|cat", "koira|hund|dog"} << QStringList{title(1, "Eläimet")};
+        QTest::newRow("table: title with empty cells")
+            << "lista.csv" << QByteArray("Eläimet;;\nkissa;katt;cat\nkoira;hund;dog\n")
+            << QStringList{"kissa|katt|cat", "koira|hund|dog"} << QStringList{title(1, "Eläimet")};
+        QTest::newRow("table: a lone word like the rest is a row")
+            << "lista.tsv" << QByteArray("kissa\nkoira\thund\tdog\nhevonen\thäst\thorse\n")
+            << QStringList{"kissa||", "koira|hund|dog", "hevonen|häst|horse"} << QStringList();
+        QTest::newRow("table: a full first row is a row")
+            << "lista.tsv" << QByteArray("Kissa\tKatt\tCat\nkoira\thund\tdog\n")
+            << QStringList{"Kissa|Katt|Cat", "koira|hund|dog"} << QStringList();
+        QTest::newRow("table: header row")
+            << "lista.tsv" << QByteArray("Suomi\nkissa\tkatt\tcat\nkoira\thund\tdog\n")
+            << QStringList{"kissa||", "koira||"}
+            << QStringList{"Rivi 1 on sarakkeiden otsikkorivi (Suomi); sitä ei pelata.",
+                           "Rivillä 2 on enemmän sarakkeita kuin kolme kieltä (suomi, ruotsi, englanti); "
+                           "ylimääräiset sarakkeet jätettiin huomiotta."};
+        QTest::newRow("table: title above a header row")
+            << "lista.csv" << QByteArray("Eläimet\nsuomi,ruotsi,englanti\nkissa,katt,cat\nkoira,hund,dog\n")
+            << QStringList{"kissa|katt|cat", "koira|hund|dog"}
+            << QStringList{title(1, "Eläimet"), "Rivi 2 on sarakkeiden otsikkorivi (suomi, ruotsi, englanti); sitä ei pelata."};
+    }
+
+    void firstLine()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, notes);
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        WordListReader reader(&buffer, file);
+        QVERIFY(reader.start());
+        QStringList read;
+        while (reader.readNext()) {
+            QCOMPARE(reader.problem(), QString());
+            read << QStringList{reader.cells()[0], reader.cells()[1], reader.cells()[2]}.join(QLatin1Char('|'));
+        }
+        QCOMPARE(read, rows);
+        QCOMPARE(reader.notes(), notes);
+    }
+
+    // A file whose name is not UTF-8 is found by the bytes of its name.
+    void nameNotUtf8()
+    {
+        const QByteArray path = QFile::encodeName(FDir.path()) + "/lista\xff\xe4.tsv";
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0);
+        // QTemporaryDir cannot remove a name Qt cannot spell.
+        const auto remove = qScopeGuard([&path] { ::unlink(path.constData()); });
+        const QByteArray list("kissa\tkatt\tcat\n");
+        QCOMPARE(::write(fd, list.constData(), size_t(list.size())), ssize_t(list.size()));
+        ::close(fd);
+        const QString name = LocalPath::fromBytes(path);
+        QCOMPARE(LocalPath::toBytes(name), path);
+        const WordImport::Report report = WordImport::check(name);
+        QCOMPARE(report.error, QString());
+        QCOMPARE(report.kept, qint64(1));
+        const QString database = FDir.filePath(QStringLiteral("nimi.mdb"));
+        QCOMPARE(WordImport::build(name, database).exitCode(), 0);
+        QCOMPARE(rowsIn(database), QStringList{"kissa|katt|cat"});
     }
 
     // The reader pulls rows from any device, a line number with each.

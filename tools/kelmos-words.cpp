@@ -3,6 +3,7 @@
 //                                     2 the file cannot be read
 //   kelmos-words build FILE -o OUT    the rows check keeps, into the word database OUT
 
+#include "LocalPath.h"
 #include "WordImport.h"
 
 #include <QCoreApplication>
@@ -26,15 +27,16 @@ const char Help[] =
     "  build   kirjoittaa otetut rivit SQLite-sanatietokantaan (taulu ”kelmos”)\n"
     "\n"
     "Sanalista voi olla tekstitaulukko (sarkain, pilkku tai puolipiste erottimena;\n"
-    "sarakkeet suomi, ruotsi, englanti), sanatiedosto (.txt: otsikkorivi ja sana\n"
-    "rivillä) tai SQLite-sanatietokanta.\n"
+    "sarakkeet suomi, ruotsi, englanti), sanatiedosto (sana rivillä; ensimmäinen\n"
+    "rivi on otsikko, jos se ei ole muiden sanojen kaltainen) tai SQLite-sanatietokanta.\n"
     "\n"
     "Paluuarvo: 0 kaikki rivit otettiin, 1 osa riveistä jätettiin pois,\n"
     "2 tiedostoa ei voi lukea (tai käyttö on väärä).\n";
 
+// A file name that is not UTF-8 is printed with the bytes it was given with.
 void print(FILE *stream, const QString &text)
 {
-    std::fputs(text.toUtf8().constData(), stream);
+    std::fputs(LocalPath::toBytes(text).constData(), stream);
 }
 
 int usage(const QString &problem)
@@ -55,7 +57,10 @@ int report(const WordImport::Report &report)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    // Not app.arguments(): it makes the bytes of a name that is not UTF-8 into U+FFFD.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << LocalPath::fromBytes(QByteArray(argv[i]));
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
         std::fputs(Help, stdout);
         return 0;
