@@ -82,6 +82,8 @@ private:
         // Block timers stay out of the way: tests call the handlers themselves.
         for (int i = 0; i < TFormTesti::BlockCount; ++i)
             F->AnnaPalikka(i)->SetTimerActive(false);
+        // A list named or remembered opens once the event loop runs.
+        QTRY_VERIFY_WITH_TIMEOUT(!F->omatSanat()->waiting(), 20000);
         F->Timer1->setEnabled(false);
     }
 
@@ -605,13 +607,15 @@ private slots:
         BoxWatcher boxes;
         start();
         F->AvaaSanalista(list("kasin.mdb"));
+        // A row without a word in the language shown is passed over.
         QStringList seen = words();
-        QCOMPARE(seen.mid(0, 6), QStringList({"kissa", "[0m", "koira", QString::fromUtf8("äiti"), "", "talo"}));
+        QCOMPARE(seen.mid(0, 6), QStringList({"kissa", "[0m", "koira", QString::fromUtf8("äiti"), "talo", "kissa"}));
         type(QString::fromUtf8("äiti"));
         QCOMPARE(F->pisteet(), 44);
-        // The cursor goes on from the row after the last word taken.
+        // The cursor goes on from the row after the last word taken, past the row whose
+        // Swedish cell is empty.
         F->Svenska1->trigger();
-        QCOMPARE(words().mid(0, 6), QStringList({"hus", "katt", "", "hund", QString::fromUtf8("måne"), "null"}));
+        QCOMPARE(words().mid(0, 6), QStringList({"hund", QString::fromUtf8("måne"), "null", "hus", "katt", "hund"}));
     }
 };
 
