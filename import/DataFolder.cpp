@@ -1,5 +1,6 @@
 #include "DataFolder.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +8,16 @@
 #include <QTemporaryDir>
 
 const char *const DataFolder::SettingsKey = "words/kept";
+
+namespace {
+
+// Lists are known by a hash of their path: the settings name only the list chosen to play.
+QString sourceKey(const QString &source)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(source.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+} // namespace
 
 DataFolder::DataFolder(const QString &path)
     : FPath(QDir::cleanPath(QFileInfo(path).absoluteFilePath()))
@@ -39,12 +50,12 @@ DataFolder::Kept DataFolder::kept()
 void DataFolder::opened(const QString &source, const QString &copy)
 {
     Kept lists = kept();
-    const qsizetype old = lists.sources.indexOf(source);
+    const qsizetype old = lists.sources.indexOf(sourceKey(source));
     if (old >= 0) {
         lists.sources.removeAt(old);
         lists.copies.removeAt(old);
     }
-    lists.sources.prepend(source);
+    lists.sources.prepend(sourceKey(source));
     lists.copies.prepend(holds(copy) ? QFileInfo(copy).fileName() : QString());
     QSettings settings;
     settings.remove(QLatin1String(SettingsKey));
@@ -61,7 +72,7 @@ void DataFolder::opened(const QString &source, const QString &copy)
 QString DataFolder::copyOf(const QString &source) const
 {
     const Kept lists = kept();
-    const qsizetype i = lists.sources.indexOf(source);
+    const qsizetype i = lists.sources.indexOf(sourceKey(source));
     if (i < 0 || lists.copies.at(i).isEmpty())
         return QString();
     return QDir(FPath).filePath(lists.copies.at(i));

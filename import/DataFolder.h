@@ -41,7 +41,7 @@ public:
 private:
     struct Kept
     {
-        QStringList sources;
+        QStringList sources; // hashes of the lists' paths
         QStringList copies;
     };
     static Kept kept();

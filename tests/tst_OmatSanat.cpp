@@ -160,19 +160,7 @@ private:
         return file;
     }
 
-    QString copyOf(const QString &file) const
-    {
-        QSettings settings;
-        const int n = settings.beginReadArray(DataFolder::SettingsKey);
-        QString copy;
-        for (int i = 0; i < n && copy.isEmpty(); ++i) {
-            settings.setArrayIndex(i);
-            if (settings.value("source").toString() == file)
-                copy = QDir(OmatSanat::dataDir()).filePath(settings.value("copy").toString());
-        }
-        settings.endArray();
-        return copy;
-    }
+    static QString copyOf(const QString &file) { return DataFolder(OmatSanat::dataDir()).copyOf(file); }
 
     // The menu shows the list in play: the game's own words ticked, or the list's file name.
     void shows(const QString &name)
