@@ -227,7 +227,7 @@ bool OmatSanat::importList(const QString &readFrom, WordImport::GameList &list, 
     FJob = &job;
     const auto free = qScopeGuard([this] { FJob = nullptr; });
     auto *window = qobject_cast<QWidget *>(parent());
-    QProgressDialog progress(QString::fromUtf8("Luetaan sanalistaa…"), QStringLiteral("Peruuta"), 0, 1000,
+    QProgressDialog progress(QString::fromUtf8("Luetaan sanalistaa…"), QStringLiteral("Peru"), 0, 1000,
                              window ? window->window() : nullptr);
     progress.setWindowTitle(QStringLiteral("Sanalista"));
     progress.setWindowModality(Qt::ApplicationModal);

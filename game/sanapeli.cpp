@@ -10,12 +10,11 @@
 #include "KelAbout.h"
 #include "KelmosError.h"
 #include "Lautha.h"
+#include "QtFinnish.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include <memory>
 
@@ -38,11 +37,7 @@ int main(int argc, char **argv)
     font.setFamilies({QString::fromLatin1(WindowFace)});
     QApplication::setFont(font);
     const CaretRest caretRest;
-    // Qt's own dialogs and buttons (the file dialog, "Show Details...") speak Finnish like
-    // the game, whatever the desktop's language; without the catalogue they stay English.
-    QTranslator qtFinnish;
-    if (qtFinnish.load(QStringLiteral("qtbase_fi"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtFinnish);
+    installQtFinnish();
 
     // sanapeli FILE plays the word list FILE in this run.
     QCommandLineParser parser;

@@ -710,7 +710,7 @@ private slots:
             delay = progress->minimumDuration();
             QPushButton *cancel = progress->findChild<QPushButton *>();
             QVERIFY(cancel);
-            QCOMPARE(cancel->text(), QString("Peruuta"));
+            QCOMPARE(cancel->text(), QString("Peru"));
             cancel->click();
         });
         BoxWatcher boxes;
