@@ -22,14 +22,18 @@ void ImportJob::start()
     if (FThread)
         return;
     FThread = QThread::create([this] { run(); });
-    // Queued to this object's thread: the result is read where the job was made.
-    connect(FThread, &QThread::finished, this, &ImportJob::finished);
+    // Queued to this object's thread: the result is read where the job was made. The
+    // thread itself may still be winding up then, so the job keeps its own mark.
+    connect(FThread, &QThread::finished, this, [this] {
+        FDone = true;
+        emit finished();
+    });
     FThread->start();
 }
 
 bool ImportJob::isRunning() const
 {
-    return FThread && !FThread->isFinished();
+    return FThread && !FDone;
 }
 
 void ImportJob::run()

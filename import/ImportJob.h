@@ -24,6 +24,7 @@ public:
     ~ImportJob() override;
 
     void start();
+    // True from start() until finished() has come.
     bool isRunning() const;
     // Thousandths of the list read so far.
     int permille() const { return FPermille.load(); }
@@ -44,6 +45,7 @@ private:
     QString FDataDir;
     std::function<QString()> FSpareDir;
     QThread *FThread = nullptr;
+    bool FDone = false;
     std::atomic<int> FPermille{0};
     std::atomic<bool> FCancel{false};
     WordImport::GameList FResult;
