@@ -149,10 +149,8 @@ void TFormTesti::FormCreate()
 void TFormTesti::Button1Click()
 {
     const QString typed = Edit1->text();
-    if (lautaOdottaa())
-        return Edit1->clear();
-    // Every block can be hit, also one whose word is "quit".
-    for (int i = 0; i < FPalikkaMaara; ++i) {
+    // Every block can be hit, also one whose word is "quit"; none while the board waits.
+    for (int i = 0; i < FPalikkaMaara && !lautaOdottaa(); ++i) {
         if (sameTextAscii(typed, PalikanSana(i))) {
             Edit1->setPlaceholderText(QString());
             LisaaPisteet(i);
