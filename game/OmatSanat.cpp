@@ -127,13 +127,14 @@ bool OmatSanat::openAtStart()
         : openList(path, readFrom, Remembered, why);
     if (outcome != Refused)
         return outcome == Opened;
-    QSettings().remove(QLatin1String(SettingsKey));
     if (readFrom != path) {
+        QSettings().remove(QLatin1String(SettingsKey));
         if (!readFrom.isEmpty())
             QFile::remove(readFrom);
         Varoitus(QStringLiteral("Edellisellä kerralla avattua sanalistaa ei enää löydy:\n%1\n%2")
                         .arg(QDir::toNativeSeparators(path), QString::fromUtf8(OwnWords)));
-    } else if (outcome == Refused) {
+    } else {
+        // The list is still there: it stays remembered, and plays again once it can.
         Varoitus(QStringLiteral("Sanalistaa ”%1” ei voi käyttää.\n%2\n%3")
                         .arg(fileName(path), why, QString::fromUtf8(OwnWords)));
     }

@@ -785,6 +785,28 @@ private slots:
         QVERIFY(remembered().isEmpty());
     }
 
+    // A remembered list that is there but cannot be played now: said at start, and still
+    // remembered, since it has not gone.
+    void unusableRememberedListStays()
+    {
+        makeWords(list("rikki.mdb"), "rikki");
+        start();
+        F->AvaaSanalista(list("rikki.mdb"));
+        F.reset();
+        writeFile(list("rikki.mdb"), QByteArray("SQLite format 3\0", 16) + QByteArray(300, 'Z'));
+        BoxWatcher boxes;
+        start();
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes.at(0).title, QString("Varoitus"));
+        QVERIFY(boxes.boxes.at(0).text.startsWith(QString::fromUtf8("Sanalistaa ”rikki.mdb” ei voi käyttää.\n")));
+        QCOMPARE(words(), expected("fi"));
+        shows(QString());
+        QCOMPARE(remembered(), list("rikki.mdb"));
+        makeWords(list("rikki.mdb"), "rikki");
+        start();
+        QCOMPARE(words(), expected("rikki"));
+    }
+
     // The game's copy damaged or gone: made again from the list, and the list is not blamed.
     void damagedCopyMadeAgain_data()
     {
