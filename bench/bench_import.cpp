@@ -1,12 +1,17 @@
 // Importing a player's word list of a million rows: the whole import (read, clean, write the
 // word database) must stay within a few seconds and a few megabytes more than at its start,
 // and the imported list must open to its first word at once.
+#include "ImportJob.h"
 #include "Table.h"
 #include "WordImport.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -80,6 +85,43 @@ void BM_ImportMillionRows(benchmark::State &state)
     state.counters["rss_growth_MB"] = double(growth) / 1024.0;
 }
 BENCHMARK(BM_ImportMillionRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The game's way: the import on its own thread while the event loop goes on. The longest
+// time between two turns of the loop is the longest the window could stand still.
+void BM_ImportBesideTheEventLoop(benchmark::State &state)
+{
+    const QString list = bigList();
+    const QString data = folder().filePath(QStringLiteral("data"));
+    qint64 longestPause = 0;
+    long growth = 0;
+    for (auto _ : state) {
+        QDir(data).removeRecursively();
+        resetPeak();
+        const long before = statusKb("VmRSS:");
+        ImportJob job(list, data, [] { return QString(); });
+        QEventLoop loop;
+        QObject::connect(&job, &ImportJob::finished, &loop, &QEventLoop::quit);
+        QElapsedTimer clock;
+        qint64 last = 0;
+        QTimer beat;
+        beat.setInterval(1);
+        QObject::connect(&beat, &QTimer::timeout, [&] {
+            const qint64 now = clock.elapsed();
+            longestPause = std::max(longestPause, now - last);
+            last = now;
+        });
+        clock.start();
+        beat.start();
+        job.start();
+        loop.exec();
+        growth = std::max(growth, statusKb("VmHWM:") - before);
+        if (job.result().report.kept != Rows)
+            state.SkipWithError("the list was not read whole");
+    }
+    state.counters["longest_pause_ms"] = double(longestPause);
+    state.counters["rss_growth_MB"] = double(growth) / 1024.0;
+}
+BENCHMARK(BM_ImportBesideTheEventLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_OpenImportedFirstWord(benchmark::State &state)
 {

@@ -7,10 +7,13 @@
 #include "PaintBox.h"
 #include "Table.h"
 #include "TableBinding.h"
+#include "TableError.h"
 
 #include <QPainter>
 
 namespace {
+// The board reads the words at positions 0, 1 and 2: Finnish, Swedish, English.
+constexpr int WordColumns = 3;
 const char *const NoPicturesFound = "Tiedostosta ei löydy maskin mukaisia kuvia";
 // The path separator named at the end is this platform's.
 const char *const PictureNotLoaded =
@@ -72,9 +75,56 @@ bool TKLauta::TauluTyhja() const
     return FTaulu->isActive() && FTaulu->isEmpty();
 }
 
+QString TKLauta::VaihdaTauluun(const QString &dbName, const QString &tableName, bool needWords)
+{
+    const TableBinding::Source source = TableBinding::source(dbName, tableName);
+    auto *trial = new Table(this);
+    const auto refuse = [trial](const QString &why) {
+        delete trial;
+        return why;
+    };
+    try {
+        trial->setSource(source.file, source.table);
+        trial->setActive(true);
+    } catch (const TableError &e) {
+        const QString reason = e.finnishReason();
+        return refuse(reason.left(1).toUpper() + reason.mid(1) + QLatin1Char('.'));
+    } catch (const KelmosError &) {
+        return refuse(QStringLiteral("Tiedosto on vioittunut."));
+    }
+    if (trial->fieldCount() < WordColumns)
+        return refuse(QStringLiteral("Sanataulussa on alle kolme saraketta (suomi, ruotsi, englanti)."));
+    if (needWords && trial->isEmpty())
+        return refuse(QStringLiteral("Sanataulussa ei ole yhtään sanaa."));
+    // The opened cursor itself takes the old one's place: nothing is opened twice.
+    delete FTaulu;
+    FTaulu = trial;
+    FTietokanta = dbName;
+    FTaulunNimi = tableName;
+    FTauluAuki = true;
+    ohitaTyhjatRivit();
+    return QString();
+}
+
+void TKLauta::SetOhitaTyhjat(bool V)
+{
+    FOhitaTyhjat = V;
+    ohitaTyhjatRivit();
+}
+
+// Moves the cursor on to the next row that shows a word, or to the end.
+void TKLauta::ohitaTyhjatRivit()
+{
+    if (!FOhitaTyhjat || !FTaulu->isActive() || FKieliNro < 0 || FKieliNro >= FTaulu->fieldCount())
+        return;
+    while (!FTaulu->eof() && FTaulu->field(FKieliNro).isEmpty())
+        FTaulu->next();
+}
+
 void TKLauta::SetKieli(int V)
 {
     FKieliNro = V;
+    ohitaTyhjatRivit();
 }
 
 void TKLauta::SetPBAlign(Kelmos::TAlign V)
@@ -91,6 +141,7 @@ bool TKLauta::Lopussa()
 void TKLauta::Ensimmaiseen()
 {
     FTaulu->first();
+    ohitaTyhjatRivit();
 }
 
 QString TKLauta::OtaSolu()
@@ -101,6 +152,7 @@ QString TKLauta::OtaSolu()
 void TKLauta::Seuraava()
 {
     FTaulu->next();
+    ohitaTyhjatRivit();
 }
 
 void TKLauta::SetVastausKieli(int V)

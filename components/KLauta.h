@@ -38,6 +38,15 @@ public:
     void SetTableActive(bool V);
     // True when the word table is open and had no row when it was opened.
     bool TauluTyhja() const;
+    // Plays the table TABLENAME of DBNAME, named as DbName and TableName name it, only once
+    // it has opened on a cursor of its own with three word columns and, when NEEDWORDS, a
+    // row: the table in play stays as it was otherwise. Gives why not in Finnish, as a
+    // sentence, or "" once the board has switched.
+    QString VaihdaTauluun(const QString &dbName, const QString &tableName, bool needWords);
+    // A player's own list passes over rows whose shown cell is empty; the game's own table
+    // plays every row, as it always has. Not published, like VastausKieli.
+    bool OhitaTyhjat() const { return FOhitaTyhjat; }
+    void SetOhitaTyhjat(bool V);
     int Kieli() const { return FKieliNro; }
     void SetKieli(int V);
     Kelmos::TAlign PBAlign() const { return FPBTasaus; }
@@ -78,6 +87,7 @@ public:
 
 private:
     void bindTable();
+    void ohitaTyhjatRivit();
 
     Table *FTaulu = nullptr;
     QString FTietokanta;
@@ -85,6 +95,7 @@ private:
     bool FTauluAuki = false;
     int FKieliNro = 0;
     int FVastausKieli = -1;
+    bool FOhitaTyhjat = false;
     PaintBox *FPaintBox = nullptr;
     Kelmos::TAlign FPBTasaus = Kelmos::alNone;
     QStringList FKuvaLista;

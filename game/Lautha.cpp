@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QTimer>
 
 TFormTesti *FormTesti = nullptr;
 
@@ -88,17 +89,37 @@ TFormTesti::TFormTesti(QWidget *parent, const QString &wordList)
     FTauko = new Tauko(Pause1, KLauta1, Edit1, this);
     addAction(Pause1);
 
-    // The player's word list takes the board's place before the table first opens.
+    // The player's word list takes the board's place before the table first opens: it is
+    // read once the window shows, and the board waits for it.
     FOmatSanat = new OmatSanat(KLauta1, BuiltIn1, ListName1, this);
+    FOmatSanat->setLanguageItems({Suomi1, Svenska1, English1}, {Suomi2, Svenska2, English2}, Sameasshown1);
     addAction(OpenList1);
     bind(OpenList1, &TFormTesti::OpenList1Click);
     bind(BuiltIn1, &TFormTesti::BuiltIn1Click);
-    guarded([this, &wordList] { FOmatSanat->atStart(wordList); });
+    bool waits = false;
+    guarded([this, &wordList, &waits] { waits = FOmatSanat->atStart(wordList); });
 
     // Laid out before the first background is made, so that it is made at the board's size.
     Aligner::layOut(this);
     guarded([this] { FormCreate(); });
-    guarded([this] { FOmatSanat->sayIfEmpty(); });
+    if (waits)
+        QTimer::singleShot(0, this, [this] { guarded([this] { avaaAlussa(); }); });
+    else
+        guarded([this] { FOmatSanat->sayIfEmpty(); });
+}
+
+bool TFormTesti::lautaOdottaa() const
+{
+    return FOmatSanat->waiting();
+}
+
+// The start's list, read while the window shows; the game's own words when it cannot play.
+void TFormTesti::avaaAlussa()
+{
+    if (!FOmatSanat->openAtStart())
+        KLauta1->SetTableActive(true);
+    NollaaPeli();
+    FOmatSanat->sayIfEmpty();
 }
 
 void TFormTesti::bind(QAction *action, void (TFormTesti::*handler)())
@@ -123,7 +144,8 @@ QString TFormTesti::PalikanSana(int i) const
 
 void TFormTesti::FormCreate()
 {
-    KLauta1->SetTableActive(true);
+    if (!lautaOdottaa())
+        KLauta1->SetTableActive(true);
     FPalikkaMaara = BlockCount;
     FMaksimiVauhti = 5;
     FPisteRaja = FirstScoreLimit;
@@ -135,8 +157,8 @@ void TFormTesti::FormCreate()
 void TFormTesti::Button1Click()
 {
     const QString typed = Edit1->text();
-    // Every block can be hit, also one whose word is "quit".
-    for (int i = 0; i < FPalikkaMaara; ++i) {
+    // Every block can be hit, also one whose word is "quit"; none while the board waits.
+    for (int i = 0; i < FPalikkaMaara && !lautaOdottaa(); ++i) {
         if (sameTextAscii(typed, PalikanSana(i))) {
             Edit1->setPlaceholderText(QString());
             LisaaPisteet(i);
@@ -188,7 +210,11 @@ void TFormTesti::NollaaPeli()
     Timer1->setEnabled(true);
     for (int i = 0; i < BlockCount; ++i) {
         TKPalikka *block = AnnaPalikka(i);
-        block->Seuraava(block->LaudanNimi());
+        // A board waiting for its list has no word to give yet.
+        if (lautaOdottaa())
+            block->setCaption(QString());
+        else
+            block->Seuraava(block->LaudanNimi());
         // Wholly out of sight, one pixel further out than after a hit.
         block->move(-block->width(), block->y());
     }
@@ -202,6 +228,8 @@ void TFormTesti::PysaytaPalikat()
 
 void TFormTesti::KaynnistaPeli()
 {
+    if (lautaOdottaa())
+        return;
     Random::seedFromClock();
     AnnaPalikka(Random::below(BlockCount))->SetVauhti(LaunchSpeed);
 }
@@ -341,10 +369,10 @@ void TFormTesti::Missedanswers1Click()
     FTauko->hold();
     const auto goOn = qScopeGuard([this] { FTauko->release(); });
     if (FHudit.isEmpty()) {
-        ShowInformation(QString::fromUtf8(NoMissedAnswersText));
+        Tiedoksi(QString::fromUtf8(NoMissedAnswersText));
         return;
     }
-    ShowInformation(QString::fromUtf8(MissedAnswersText) + QLatin1String("\n\n") + FHudit.join(QLatin1Char('\n')));
+    Tiedoksi(QString::fromUtf8(MissedAnswersText) + QLatin1String("\n\n") + FHudit.join(QLatin1Char('\n')));
 }
 
 void TFormTesti::OpenList1Click()

@@ -75,6 +75,8 @@ private:
     void chooseAnswerLanguage(QAction *chosen, int kieli);
     void PalikkaHutiin(const QString &sana, const QString &vastaus);
     void newGameWithList();
+    void avaaAlussa();
+    bool lautaOdottaa() const;
 
     int FPalikkaMaara = 0;
     int FMaksimiVauhti = 0;

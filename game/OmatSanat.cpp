@@ -1,28 +1,36 @@
 #include "OmatSanat.h"
 
 #include "Dialogs.h"
+#include "ImportJob.h"
 #include "KLauta.h"
-#include "KelmosError.h"
-#include "Table.h"
-#include "TableBinding.h"
-#include "TableError.h"
-#include "WordImport.h"
 
 #include <QAction>
 #include <QDir>
+#include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QProgressDialog>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
+#include <QWidget>
 
 namespace {
-
-// The board reads the words at positions 0, 1 and 2: Finnish, Swedish, English.
-constexpr int WordColumns = 3;
 
 const char *const StillOld = "Pelissä ovat yhä entiset sanat.";
 const char *const OwnWords = "Peli käyttää omia sanojaan.";
 const char *const OpenHint = "Voit avata oman sanalistan File-valikosta (Open word list…).";
+
+// Words of each language in a sentence: "suomenkielisiä sanoja" and "suomenkieliset sanat".
+const char *const LanguageWords[] = {"suomenkielisiä", "ruotsinkielisiä", "englanninkielisiä"};
+const char *const LanguageShown[] = {"suomenkieliset", "ruotsinkieliset", "englanninkieliset"};
+constexpr int Languages = 3;
+
+// The progress box shows itself only for a list that takes a while.
+constexpr int ProgressDelay = 300;
+constexpr int ProgressInterval = 50;
 
 QString sentence(const QString &reason)
 {
@@ -57,9 +65,23 @@ const char *const OmatSanat::SettingsKey = "words/list";
 
 OmatSanat::OmatSanat(TKLauta *board, QAction *builtIn, QAction *listName, QObject *parent)
     : QObject(parent), askFile(defaultAskFile), FBoard(board), FBuiltIn(builtIn),
-      FListName(listName), FBuiltInDb(board->DbName()), FBuiltInTable(board->TableName())
+      FListName(listName), FBuiltInDb(board->DbName()), FBuiltInTable(board->TableName()),
+      FFolder(dataDir())
 {
+    // Nothing reads the folder yet: what an earlier run left behind can go now.
+    FFolder.removeLeftovers();
+    FFolder.prune();
     showChoice();
+}
+
+OmatSanat::~OmatSanat() = default;
+
+void OmatSanat::setLanguageItems(const QList<QAction *> &shown, const QList<QAction *> &answers,
+                                 QAction *sameAsShown)
+{
+    FShown = shown;
+    FAnswers = answers;
+    FSameAsShown = sameAsShown;
 }
 
 QString OmatSanat::dataDir()
@@ -73,25 +95,50 @@ QString OmatSanat::chooseFile(QWidget *parent) const
     return askFile(parent, folder);
 }
 
-void OmatSanat::atStart(const QString &commandLineFile)
+bool OmatSanat::atStart(const QString &commandLineFile)
 {
-    if (!commandLineFile.isEmpty()) {
-        open(commandLineFile, ForThisRun);
-        return;
+    FStartFile = commandLineFile;
+    FStartHow = ForThisRun;
+    if (FStartFile.isEmpty()) {
+        FStartFile = QSettings().value(QLatin1String(SettingsKey)).toString();
+        FStartHow = Remembered;
     }
-    QSettings settings;
-    const QString remembered = settings.value(QLatin1String(SettingsKey)).toString();
-    if (remembered.isEmpty())
-        return;
-    // Said once: the choice is forgotten whatever the player does next.
-    if (!QFileInfo::exists(remembered)) {
-        settings.remove(QLatin1String(SettingsKey));
-        ShowWarning(QStringLiteral("Edellisellä kerralla avattua sanalistaa ei enää löydy:\n%1\n%2")
-                        .arg(QDir::toNativeSeparators(remembered), QString::fromUtf8(OwnWords)));
-        return;
+    FWaiting = !FStartFile.isEmpty();
+    return FWaiting;
+}
+
+bool OmatSanat::openAtStart()
+{
+    if (!FWaiting)
+        return false;
+    const auto done = qScopeGuard([this] { FWaiting = false; });
+    const QString path = QFileInfo(FStartFile).absoluteFilePath();
+    if (FStartHow == ForThisRun)
+        return open(path, ForThisRun);
+
+    // A list whose file has gone still plays from its copy; only with both gone is it
+    // forgotten, and said so once.
+    QString readFrom = path;
+    if (!QFileInfo::exists(path))
+        readFrom = FFolder.copyOf(path);
+    QString why;
+    const Outcome outcome = readFrom.isEmpty() || !QFileInfo::exists(readFrom)
+        ? Refused
+        : openList(path, readFrom, Remembered, why);
+    if (outcome != Refused)
+        return outcome == Opened;
+    if (readFrom != path) {
+        QSettings().remove(QLatin1String(SettingsKey));
+        if (!readFrom.isEmpty())
+            QFile::remove(readFrom);
+        Varoitus(QStringLiteral("Edellisellä kerralla avattua sanalistaa ei enää löydy:\n%1\n%2")
+                        .arg(QDir::toNativeSeparators(path), QString::fromUtf8(OwnWords)));
+    } else {
+        // The list is still there: it stays remembered, and plays again once it can.
+        Varoitus(QStringLiteral("Sanalistaa ”%1” ei voi käyttää.\n%2\n%3")
+                        .arg(fileName(path), why, QString::fromUtf8(OwnWords)));
     }
-    if (!open(remembered, Remembered))
-        settings.remove(QLatin1String(SettingsKey));
+    return false;
 }
 
 void OmatSanat::sayIfEmpty() const
@@ -99,79 +146,177 @@ void OmatSanat::sayIfEmpty() const
     if (!FBoard->TauluTyhja())
         return;
     const QString name = FFile.isEmpty() ? FBoard->DbName() : fileName(FFile);
-    ShowWarning(QStringLiteral("Sanatiedostossa ”%1” ei ole yhtään sanaa, joten palikat jäävät tyhjiksi.\n%2")
+    Varoitus(QStringLiteral("Sanatiedostossa ”%1” ei ole yhtään sanaa, joten palikat jäävät tyhjiksi.\n%2")
                     .arg(name, QString::fromUtf8(OpenHint)));
 }
 
 bool OmatSanat::open(const QString &file, How how)
 {
     const QString path = QFileInfo(file).absoluteFilePath();
-    const WordImport::GameList list = WordImport::prepareForGame(path, dataDir());
-    QString why = list.database.isEmpty() ? sentence(list.report.error)
-                                          : switchTo(list.database, list.table, true);
-    if (list.database.isEmpty() && why.isEmpty())
-        why = sentence(QStringLiteral("siinä ei ole pelattavia sanoja"));
-    if (!why.isEmpty()) {
-        ShowWarning(QStringLiteral("Sanalistaa ”%1” ei voi käyttää.\n%2\n%3")
+    QString why;
+    const Outcome outcome = openList(path, path, how, why);
+    if (outcome == Refused) {
+        Varoitus(QStringLiteral("Sanalistaa ”%1” ei voi käyttää.\n%2\n%3")
                         .arg(fileName(path), why,
                              QString::fromUtf8(how == Chosen ? StillOld : OwnWords)));
-        return false;
     }
+    return outcome == Opened;
+}
+
+// PATH is the list as the player named it, READFROM the file read: the list itself or,
+// when the list has gone, the copy made of it.
+OmatSanat::Outcome OmatSanat::openList(const QString &path, const QString &readFrom, How how, QString &why)
+{
+    // One list at a time: a second one asked for while the first is read waits its turn
+    // with the player, who can ask again.
+    if (FJob)
+        return Cancelled;
+    WordImport::GameList list;
+    bool spare = false;
+    if (!importList(readFrom, list, spare))
+        return Cancelled;
+    why = list.database.isEmpty() ? sentence(list.report.error)
+                                  : FBoard->VaihdaTauluun(list.database, list.table, true);
+    // The game's own copy that will not open is the copy's fault, never the list's: made
+    // again from the list.
+    if (!list.database.isEmpty() && !why.isEmpty() && list.database != readFrom) {
+        QFile::remove(list.database);
+        if (!importList(readFrom, list, spare))
+            return Cancelled;
+        why = list.database.isEmpty() ? sentence(list.report.error)
+                                      : FBoard->VaihdaTauluun(list.database, list.table, true);
+    }
+    if (list.database.isEmpty() && why.isEmpty())
+        why = sentence(QStringLiteral("siinä ei ole pelattavia sanoja"));
+    if (!why.isEmpty())
+        return Refused;
+
+    FBoard->SetOhitaTyhjat(true);
     FFile = path;
-    if (how == Chosen)
-        QSettings().setValue(QLatin1String(SettingsKey), path);
+    if (spare) {
+        // Another run could not find the copy: the list is read anew then, if chosen again.
+        if (how == Chosen)
+            QSettings().remove(QLatin1String(SettingsKey));
+    } else {
+        if (how == Chosen)
+            QSettings().setValue(QLatin1String(SettingsKey), path);
+        FFolder.opened(path, list.database);
+    }
     showChoice();
+
+    QStringList notes = useLanguages(list.report.languages);
+    if (spare && how == Chosen)
+        notes << QStringLiteral("Sanalistasta ei voi tehdä kopiota kansioon %1, joten peli ei muista "
+                                "listaa seuraavalla kerralla.")
+                     .arg(QDir::toNativeSeparators(FFolder.path()));
     // A list seen before says nothing at start: its report came when it was opened.
-    if (how != Remembered && list.report.leftOutCount() > 0)
-        ShowInformation(list.report.summary(), list.report.text());
+    const bool report = how != Remembered && list.report.leftOutCount() > 0;
+    if (report)
+        notes << list.report.summary();
+    if (report)
+        Tiedoksi(notes.join(QLatin1Char('\n')), list.report.text());
+    else if (!notes.isEmpty())
+        Tiedoksi(notes.join(QLatin1Char('\n')));
+    return Opened;
+}
+
+// Reads READFROM on the import's thread while the window goes on; a progress box with
+// Cancel shows once it takes a while. False when the player cancelled.
+bool OmatSanat::importList(const QString &readFrom, WordImport::GameList &list, bool &spare)
+{
+    ImportJob job(readFrom, FFolder.path(), [this] { return FFolder.spareDir(); });
+    FJob = &job;
+    const auto free = qScopeGuard([this] { FJob = nullptr; });
+    auto *window = qobject_cast<QWidget *>(parent());
+    QProgressDialog progress(QString::fromUtf8("Luetaan sanalistaa…"), QStringLiteral("Peru"), 0, 1000,
+                             window ? window->window() : nullptr);
+    progress.setWindowTitle(QStringLiteral("Sanalista"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setMinimumDuration(ProgressDelay);
+    progress.setValue(0);
+    connect(&progress, &QProgressDialog::canceled, &job, &ImportJob::cancel);
+
+    QEventLoop loop;
+    connect(&job, &ImportJob::finished, &loop, &QEventLoop::quit);
+    QTimer tick;
+    tick.setInterval(ProgressInterval);
+    connect(&tick, &QTimer::timeout, &progress, [&progress, &job] {
+        if (!progress.wasCanceled())
+            progress.setValue(qMin(job.permille(), 999));
+    });
+    emit importStarting();
+    job.start();
+    tick.start();
+    loop.exec();
+    tick.stop();
+    // The loop also ends when the program does: the job then stops where it is.
+    if (job.isRunning() || progress.wasCanceled() || job.result().report.cancelled)
+        return false;
+    list = job.result();
+    spare = job.inSpareDir();
     return true;
+}
+
+// Greys out the languages the list has no words in and leaves them if they are in play;
+// gives what the player is told about it.
+QStringList OmatSanat::useLanguages(unsigned languages)
+{
+    QStringList notes;
+    const auto has = [languages](int kieli) { return kieli >= 0 && kieli < Languages && (languages >> kieli) & 1u; };
+    for (int i = 0; i < FShown.size() && i < Languages; ++i)
+        FShown.at(i)->setEnabled(has(i));
+    for (int i = 0; i < FAnswers.size() && i < Languages; ++i)
+        FAnswers.at(i)->setEnabled(has(i));
+    int first = 0;
+    while (first < Languages && !has(first))
+        ++first;
+    if (first == Languages)
+        return notes;
+    const int kieli = FBoard->Kieli();
+    if (!has(kieli) && kieli >= 0 && kieli < Languages) {
+        FBoard->SetKieli(first);
+        if (first < FShown.size())
+            FShown.at(first)->setChecked(true);
+        notes << QStringLiteral("Sanalistassa ”%1” ei ole %2 sanoja, joten peli näyttää sen %3 sanat.")
+                     .arg(fileName(FFile), QString::fromUtf8(LanguageWords[kieli]),
+                          QString::fromUtf8(LanguageShown[first]));
+    }
+    const int vastaus = FBoard->VastausKieli();
+    if (vastaus >= 0 && !has(vastaus)) {
+        // For this list only: the player's choice stays in the settings for the next one.
+        FBoard->SetVastausKieli(-1);
+        if (FSameAsShown)
+            FSameAsShown->setChecked(true);
+        notes << QStringLiteral("Sanalistassa ei ole %1 sanoja, joten vastaat samalla kielellä, "
+                                "jolla sana näkyy palikassa.")
+                     .arg(QString::fromUtf8(LanguageWords[vastaus]));
+    }
+    return notes;
 }
 
 bool OmatSanat::useBuiltIn()
 {
-    if (FFile.isEmpty()) {
+    if (FFile.isEmpty() || FJob) {
         showChoice();
         return false;
     }
-    const QString why = switchTo(FBuiltInDb, FBuiltInTable, false);
+    const QString why = FBoard->VaihdaTauluun(FBuiltInDb, FBuiltInTable, false);
     if (!why.isEmpty()) {
         showChoice();
-        ShowWarning(QStringLiteral("Pelin omia sanoja ei voi avata.\n%1\n%2")
+        Varoitus(QStringLiteral("Pelin omia sanoja ei voi avata.\n%1\n%2")
                         .arg(why, QString::fromUtf8(StillOld)));
         return false;
     }
+    FBoard->SetOhitaTyhjat(false);
+    for (QAction *item : FShown + FAnswers)
+        item->setEnabled(true);
     FFile.clear();
     QSettings().remove(QLatin1String(SettingsKey));
     showChoice();
     sayIfEmpty();
     return true;
-}
-
-// Tries the table on a cursor of its own first, so that a list the board cannot play
-// never takes the place of one it can. Gives why not, or "" once the board has switched.
-QString OmatSanat::switchTo(const QString &dbName, const QString &table, bool needWords)
-{
-    const TableBinding::Source source = TableBinding::source(dbName, table);
-    Table trial;
-    trial.setSource(source.file, source.table);
-    try {
-        trial.setActive(true);
-    } catch (const TableError &e) {
-        return sentence(e.finnishReason());
-    } catch (const KelmosError &) {
-        return sentence(QStringLiteral("tiedosto on vioittunut"));
-    }
-    if (trial.fieldCount() < WordColumns)
-        return QStringLiteral("Sanataulussa on alle kolme saraketta (suomi, ruotsi, englanti).");
-    if (needWords && trial.isEmpty())
-        return QStringLiteral("Sanataulussa ei ole yhtään sanaa.");
-    trial.setActive(false);
-
-    FBoard->SetTableActive(false);
-    FBoard->SetDbName(dbName);
-    FBoard->SetKTableName(table);
-    FBoard->SetTableActive(true);
-    return QString();
 }
 
 void OmatSanat::showChoice()

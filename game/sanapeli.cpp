@@ -10,6 +10,7 @@
 #include "KelAbout.h"
 #include "KelmosError.h"
 #include "Lautha.h"
+#include "QtFinnish.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -36,6 +37,7 @@ int main(int argc, char **argv)
     font.setFamilies({QString::fromLatin1(WindowFace)});
     QApplication::setFont(font);
     const CaretRest caretRest;
+    installQtFinnish();
 
     // sanapeli FILE plays the word list FILE in this run.
     QCommandLineParser parser;

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 #include <cerrno>
 #include <functional>
 #include <sys/stat.h>
@@ -50,11 +52,14 @@ QString openProblem(const QString &file, QFile &f)
     return QString();
 }
 
+// Progress is told this often, in rows: rarely enough to cost nothing.
+constexpr qint64 ProgressRows = 4096;
+
 class Import
 {
 public:
-    explicit Import(WordDbWriter *writer)
-        : FWriter(writer)
+    explicit Import(WordDbWriter *writer, const WordImport::Progress &progress = {})
+        : FWriter(writer), FProgress(progress)
     {
     }
 
@@ -76,11 +81,30 @@ public:
         }
         if (FWriter && !FWriter->add(row)) {
             FReport.error = FWriter->errorString();
+            FWriteFailed = true;
             return false;
+        }
+        for (int i = 0; i < int(row.size()); ++i) {
+            if (!row[i].isEmpty())
+                FReport.languages |= 1u << i;
         }
         ++FReport.kept;
         return true;
     }
+
+    // False once the progress callback has asked to stop.
+    bool goOn(qint64 row, qint64 done, qint64 whole)
+    {
+        if (!FProgress || row % ProgressRows != 0)
+            return true;
+        if (FProgress(whole > 0 ? int(qBound(qint64(0), done * 1000 / whole, qint64(1000))) : 0))
+            return true;
+        FReport.cancelled = true;
+        FReport.error = QStringLiteral("Sanalistan lukeminen keskeytettiin.");
+        return false;
+    }
+
+    bool writeFailed() const { return FWriteFailed; }
 
     void readText(QFile &f)
     {
@@ -91,7 +115,10 @@ public:
         }
         FCleaner.reserve(reader.estimatedRows());
         WordCleaner::Cells row;
+        qint64 records = 0;
         while (reader.readNext()) {
+            if (!goOn(++records, f.pos(), f.size()))
+                return;
             if (!reader.problem().isEmpty()) {
                 leaveOut(reader.lineNumber(), reader.problem());
                 continue;
@@ -113,6 +140,8 @@ public:
         }
         WordCleaner::Cells row;
         while (reader.readNext()) {
+            if (!goOn(reader.rowNumber(), 0, 0))
+                return;
             row = reader.cells();
             if (!take(reader.rowNumber(), row))
                 return;
@@ -156,8 +185,10 @@ public:
 
 private:
     WordDbWriter *FWriter;
+    WordImport::Progress FProgress;
     WordCleaner FCleaner;
     WordImport::Report FReport;
+    bool FWriteFailed = false;
 };
 
 bool sameFile(const QString &a, const QString &b)
@@ -170,24 +201,40 @@ bool sameFile(const QString &a, const QString &b)
 // Reads FILE into the database WRITER makes. The database is kept only when the list is
 // usable and STORE, given the open database, has added what goes with it; when writing
 // fails without a reason of its own, WRITEFAILURE says why.
+// WRITEFAILED, when given, tells whether the database rather than the list failed.
 using StoreWith = std::function<bool(WordDbWriter &, const WordImport::Report &)>;
 WordImport::Report importInto(const QString &file, WordDbWriter &writer, const StoreWith &store = {},
-                              const QString &writeFailure = QString())
+                              const QString &writeFailure = QString(),
+                              const WordImport::Progress &progress = {}, bool *writeFailed = nullptr)
 {
-    Import import(&writer);
+    Import import(&writer, progress);
     if (!writer.open()) {
         import.report().fileName = file;
         import.report().error = writer.errorString();
+        if (writeFailed)
+            *writeFailed = true;
         return import.report();
     }
     WordImport::Report report = import.run(file);
-    if (report.exitCode() == 2) {
+    if (report.cancelled) {
+        report.readable = false;
         writer.discard();
+    } else if (report.exitCode() == 2) {
+        writer.discard();
+        if (writeFailed)
+            *writeFailed = import.writeFailed();
     } else if ((store && !store(writer, report)) || !writer.commit()) {
         report.readable = false;
         report.error = writer.errorString().isEmpty() ? writeFailure : writer.errorString();
+        if (writeFailed)
+            *writeFailed = true;
     }
     return report;
+}
+
+QString quoted(QString name)
+{
+    return QLatin1Char('"') + name.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
 } // namespace
@@ -248,7 +295,37 @@ WordImport::Report WordImport::build(const QString &file, const QString &databas
     return importInto(file, writer);
 }
 
-WordImport::GameList WordImport::prepareForGame(const QString &file, const QString &dataDir)
+unsigned WordImport::languagesOf(const QString &file)
+{
+    sqlite3 *db = nullptr;
+    unsigned found = 0;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        QStringList columns;
+        sqlite3_stmt *query = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT * FROM \"kelmos\" LIMIT 0", -1, &query, nullptr) == SQLITE_OK) {
+            for (int i = 0; i < sqlite3_column_count(query) && i < 3; ++i)
+                columns << QString::fromUtf8(sqlite3_column_name(query, i));
+        }
+        sqlite3_finalize(query);
+        // Each column stops at its first word; only a column without any is read through.
+        for (int i = 0; i < columns.size(); ++i) {
+            const QByteArray sql = QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"kelmos\" WHERE "
+                                                  "trim(CAST(%1 AS TEXT)) <> '')")
+                                       .arg(quoted(columns.at(i)))
+                                       .toUtf8();
+            query = nullptr;
+            if (sqlite3_prepare_v2(db, sql.constData(), -1, &query, nullptr) == SQLITE_OK
+                && sqlite3_step(query) == SQLITE_ROW && sqlite3_column_int(query, 0) != 0)
+                found |= 1u << i;
+            sqlite3_finalize(query);
+        }
+    }
+    sqlite3_close(db);
+    return found;
+}
+
+WordImport::GameList WordImport::prepareForGame(const QString &file, const QString &dataDir,
+                                                const Progress &progress)
 {
     GameList result;
     result.report.fileName = file;
@@ -271,6 +348,7 @@ WordImport::GameList WordImport::prepareForGame(const QString &file, const QStri
         } else {
             result.report.readable = true;
             result.report.kept = count;
+            result.report.languages = languagesOf(file);
             result.database = QFileInfo(file).absoluteFilePath();
             result.table = WordTable;
         }
@@ -280,19 +358,22 @@ WordImport::GameList WordImport::prepareForGame(const QString &file, const QStri
 
     const ImportCache cache(file, dataDir);
     if (cache.load(result.report)) {
+        result.report.languages = languagesOf(cache.databasePath());
         result.database = cache.databasePath();
         result.table = WordTable;
         return result;
     }
     if (!QDir().mkpath(dataDir)) {
         result.report.error = QStringLiteral("Sanalistojen kansiota %1 ei voi luoda.").arg(dataDir);
+        result.folderFailed = true;
         return result;
     }
     WordDbWriter writer(cache.databasePath());
     result.report = importInto(
         file, writer,
         [&cache](WordDbWriter &w, const WordImport::Report &report) { return cache.store(w.handle(), report); },
-        QStringLiteral("Sanalistan tietokantaa ei voi kirjoittaa kansioon %1.").arg(dataDir));
+        QStringLiteral("Sanalistan tietokantaa ei voi kirjoittaa kansioon %1.").arg(dataDir), progress,
+        &result.folderFailed);
     if (!result.report.readable)
         return result;
     result.database = cache.databasePath();

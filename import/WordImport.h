@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Word lists a player brings: text tables, word files and SQLite word databases, read,
 // cleaned and written into a word database the board opens. Shared by the game and the
 // kelmos-words tool; every text meant for the player is Finnish.
@@ -26,6 +28,9 @@ struct Report
     QList<LeftOut> leftOut; // every line left out, in file order, up to MaxListed
     QStringList notes;      // encoding, title line, ignored columns
     qint64 notListed = 0;   // lines left out past the first MaxListed
+    // Bit i set: the kept rows have a word at column i (0 Finnish, 1 Swedish, 2 English).
+    unsigned languages = 0;
+    bool cancelled = false; // stopped by the progress callback before the end
 
     // Lines left out beyond this many are counted, not listed, so a report stays small.
     static constexpr qsizetype MaxListed = 10000;
@@ -46,7 +51,16 @@ struct GameList
     QString database; // absolute path of the SQLite file; empty when the list cannot be used
     QString table;    // the word table in it
     Report report;
+    // The data folder could not be made or written: the list itself may be fine.
+    bool folderFailed = false;
 };
+
+// Told how far the reading has come, in thousandths of the list; gives false to stop it.
+using Progress = std::function<bool(int permille)>;
+
+// The languages (bits as Report::languages) that have a word in the word table "kelmos"
+// of the word database FILE; 0 when it cannot be read.
+unsigned languagesOf(const QString &file);
 
 // Reads and cleans FILE (a text list or an SQLite word database) without writing anything.
 Report check(const QString &file);
@@ -58,6 +72,7 @@ Report build(const QString &file, const QString &database);
 
 // Reads FILE for the game. An SQLite word database is used as it is; a text list is turned
 // into a word database (table "kelmos") under DATADIR, reused while the list is unchanged.
-GameList prepareForGame(const QString &file, const QString &dataDir);
+// PROGRESS, when given, hears how far the reading has come and may stop it.
+GameList prepareForGame(const QString &file, const QString &dataDir, const Progress &progress = {});
 
 } // namespace WordImport

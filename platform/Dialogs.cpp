@@ -39,3 +39,13 @@ void ShowErrorBox(const QString &text)
     const QString name = QCoreApplication::applicationName().toLower();
     showBox(QMessageBox::Critical, name.left(1).toUpper() + name.mid(1), text);
 }
+
+void Tiedoksi(const QString &text, const QString &details)
+{
+    showBox(QMessageBox::Information, QStringLiteral("Tiedoksi"), text, details);
+}
+
+void Varoitus(const QString &text)
+{
+    showBox(QMessageBox::Warning, QStringLiteral("Varoitus"), text);
+}

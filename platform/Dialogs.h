@@ -10,3 +10,7 @@ void ShowInformation(const QString &text);
 void ShowErrorBox(const QString &text);
 // An information box with the whole story behind its details button.
 void ShowInformation(const QString &text, const QString &details);
+
+// The boxes the game added to the original ones, titled in Finnish like all their texts.
+void Tiedoksi(const QString &text, const QString &details = QString());
+void Varoitus(const QString &text);

@@ -14,10 +14,11 @@ jobs=$(nproc 2>/dev/null || echo 2)
 log=$root/build/setup.log
 
 # Build tools, Qt 6 with the SQLite driver and Designer, the fonts of the windows, and
-# the portal theme that gives file dialogs on GTK-based desktops, Qt's native Wayland platform.
+# the portal theme that gives file dialogs on GTK-based desktops, Qt's native Wayland
+# platform and its Finnish catalogue.
 packages_build=(cmake g++ make qt6-base-dev qt6-tools-dev libqt6sql6-sqlite libqt6opengl6-dev libsqlite3-dev
     fonts-liberation2 fonts-bebas-neue fonts-lobster fonts-comic-neue fonts-dejavu-core qt6-xdgdesktopportal-platformtheme
-    qt6-wayland)
+    qt6-wayland qt6-translations-l10n)
 # What the tests need beyond the build: a headless X server with keymaps, a robot, a headless
 # Wayland compositor, locales to make, clang's fuzzer, the word checker's dictionaries.
 packages_test=(designer-qt6 xvfb xauth xdotool x11-utils x11-apps x11-xkb-utils imagemagick libbenchmark-dev libxcb1-dev desktop-file-utils appstream

@@ -12,7 +12,9 @@ scratch
 keep_on_failure "$build" answer-e2e "$work/game.log"
 
 # Every row the same pair, so whichever block comes in carries it.
-mkdir -p "$work/game" "$work/play" "$work/config"
+mkdir -p "$work/game" "$work/play" "$work/config" "$work/home"
+# The player's lists in a scratch home, never the real one; the settings are looked at below.
+export HOME=$work/home XDG_DATA_HOME=$work/home/.local/share
 cp "$build/bin/sanapeli" "$work/game/"
 python3 - "$work/game/kelmos.mdb" <<'EOF'
 import sqlite3, sys
@@ -63,32 +65,48 @@ score_shot() {
     convert "$work/window.png" -crop "247x78+400+$((height - 629 + 537))" +repage rgb:- | md5sum
 }
 
+# score_becomes CHECKSUM: waits up to 10 s for the score label to show it; false if it never does.
+score_becomes() {
+    for _ in $(seq 50); do
+        [ "$(score_shot)" = "$1" ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+# score_changes FROM: waits up to 10 s for the score label to differ from FROM and prints it.
+score_changes() {
+    local shot
+    for _ in $(seq 50); do
+        shot=$(score_shot)
+        [ "$shot" != "$1" ] && { echo "$shot"; return 0; }
+        sleep 0.2
+    done
+    return 1
+}
+
 swedish_answer() {
     xdotool key --delay 60 r adiaeresis k s m odiaeresis r g aring s Return
-    sleep 0.5
 }
 
 # The usual game with the Swedish words shown: the word's score as the game gives it.
 menu l v
 zero=$(score_shot)
 xdotool key F2
-sleep 2
 swedish_answer
-usual=$(score_shot)
-[ "$usual" != "$zero" ] || fail "räksmörgås typed through the fi keymap did not score in the usual game"
+usual=$(score_changes "$zero") || fail "räksmörgås typed through the fi keymap did not score in the usual game"
 
 # Finnish words shown, Swedish answers.
 menu l s
 menu a v
-[ "$(score_shot)" = "$zero" ] || fail "the language choices did not reset the score"
+score_becomes "$zero" || fail "the language choices did not reset the score"
 xdotool key F2
-sleep 2
 xdotool type --delay 60 katkarapuleipä
 xdotool key Return
-sleep 0.5
-[ "$(score_shot)" = "$zero" ] || fail "the shown Finnish word scored although the answer is Swedish"
+# A score drawn late cannot pass: had the Finnish word scored, the answer's score would be
+# added to it, and the label could never show the usual game's score alone.
 swedish_answer
-[ "$(score_shot)" = "$usual" ] || fail "the Swedish answer did not score as the same word does in the usual game"
+score_becomes "$usual" || fail "the Swedish answer did not score as the same word does in the usual game, or the shown Finnish word scored too"
 cp "$work/window.png" "$build/answer-e2e.png"
 
 status=0

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Plays one word of sanapeli end to end on a headless X server: a copy of the program in
 # a folder of its own with a small word database and two pictures, F2, a typed word,
-# Enter, then E&xit through the menu. Keeps a screenshot in the build folder.
+# Enter, the score checked on the screen, then E&xit through the menu. Keeps a screenshot
+# in the build folder.
 # Usage: game-e2e.sh BUILD_DIR
 set -euo pipefail
 build=$1
 . "$(dirname "${BASH_SOURCE[0]}")/headless.sh"
-need Xvfb xdotool xdpyinfo import
+need Xvfb xdotool xdpyinfo import convert md5sum
 scratch
 keep_on_failure "$build" game-e2e "$work/game.log"
 
 # One row: kelmos-words leaves out repeated rows, and whichever block comes in shows it.
-mkdir -p "$work/game" "$work/play"
+mkdir -p "$work/game" "$work/play" "$work/home"
+# The player's settings and lists in a scratch home, never the real one.
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
 cp "$build/bin/sanapeli" "$work/game/"
 printf 'kissa\tkatt\tcat\n' > "$work/words.tsv"
 "$build/bin/kelmos-words" build "$work/words.tsv" -o "$work/game/kelmos.mdb" >/dev/null
@@ -29,16 +32,30 @@ if xdotool search --onlyvisible --name '^Warning$' >/dev/null 2>&1; then
     fail "a warning box opened at start"
 fi
 
+# The score label, cut out of a picture of the window: the menu bar sits above the
+# 629 pixels of the layout, the label at 400, 457 + 80 in it.
+score_shot() {
+    local height
+    height=$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^HEIGHT=//p')
+    import -window "$window" "$work/window.png"
+    convert "$work/window.png" -crop "247x78+400+$((height - 629 + 537))" +repage rgb:- | md5sum
+}
+
 xdotool windowfocus --sync "$window"
 xdotool key --window "$window" F2
-# The launched block comes in from the left at 2 pixels a tick: give it a few seconds.
-sleep 4
+zero=$(score_shot)
+# Every block shows kissa, in sight or not yet: the word scores at once.
 xdotool type --delay 40 kissa
 xdotool key Return
-sleep 0.5
-import -window "$window" "$build/game-e2e.png" 2>/dev/null || true
+scored=
+for _ in $(seq 50); do
+    [ "$(score_shot)" != "$zero" ] && { scored=1; break; }
+    sleep 0.2
+done
+[ -n "$scored" ] || fail "kissa typed and Enter pressed, but the score did not change"
+cp "$work/window.png" "$build/game-e2e.png"
 
 status=0
 quit_through_menu "$window" "$game" || status=$?
 [ "$status" -eq 0 ] || fail "exit code $status: $(tail -n 20 "$work/game.log")"
-echo "PASS: played a word and left through the menu (screenshot $build/game-e2e.png)"
+echo "PASS: played a word, saw it score and left through the menu (screenshot $build/game-e2e.png)"

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -37,6 +38,23 @@ private slots:
     }
 
     void cleanupTestCase() { QFile::remove(helpPath()); }
+
+    // The shipped help: every link of its contents leads to a section, and the player's own
+    // lists have one.
+    void shippedHelpLinks()
+    {
+        QFile file(KELMOS_HELP);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QRegularExpression link("href=\"#([^\"]+)\"");
+        QStringList targets;
+        for (auto it = link.globalMatch(text); it.hasNext();)
+            targets << it.next().captured(1);
+        QVERIFY(targets.contains("omat"));
+        for (const QString &target : targets)
+            QVERIFY2(text.contains(QString("<a name=\"%1\">").arg(target)), qPrintable(target));
+        QVERIFY(text.contains(QString::fromUtf8("<h2><a name=\"omat\"></a>Omat sanalistat</h2>")));
+    }
 
     void missingFile()
     {

@@ -41,11 +41,17 @@ private slots:
                    {{"kissa", "katt", "cat"}, {"koira", "hund", "dog"}, {"talo", "hus", "house"}});
         makeWordDb(QCoreApplication::applicationDirPath() + "/tst_klauta_one.mdb", "kelmos",
                    {{"yksi", "en", "one"}});
+        makeWordDb(QCoreApplication::applicationDirPath() + "/tst_klauta_gaps.mdb", "kelmos",
+                   {{"a", "x", ""}, {"", "y", QString()}, {"b", "", ""}, {"", "", "z"}});
+        makeWordDb(QCoreApplication::applicationDirPath() + "/tst_klauta_two.mdb", "kelmos",
+                   {{"yksi", "en"}}, 2);
+        makeWordDb(QCoreApplication::applicationDirPath() + "/tst_klauta_none.mdb", "kelmos", {});
     }
     void cleanupTestCase()
     {
         QFile::remove(dbPath());
-        QFile::remove(QCoreApplication::applicationDirPath() + "/tst_klauta_one.mdb");
+        for (const char *name : {"one", "gaps", "two", "none"})
+            QFile::remove(QCoreApplication::applicationDirPath() + QString("/tst_klauta_%1.mdb").arg(name));
     }
 
     void newBoard()
@@ -154,6 +160,73 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(KelmosError, b.SetKTableName("other"));
         QCOMPARE(b.TableName(), QString("other"));
         QCOMPARE(refill(b), QString("kissa"));
+    }
+
+    // The board plays another table only once it has opened on a cursor of its own; the
+    // table in play goes on where it was otherwise.
+    void switchOnlyWhenItOpens_data()
+    {
+        QTest::addColumn<QString>("db");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("needWords");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("opens") << "tst_klauta_one.mdb" << "kelmos" << true << "";
+        QTest::newRow("empty, words not needed") << "tst_klauta_none.mdb" << "kelmos" << false << "";
+        QTest::newRow("missing") << "puuttuu.mdb" << "kelmos" << true << QString::fromUtf8("Tiedostoa ei löydy.");
+        QTest::newRow("no table") << "tst_klauta_one.mdb" << "sanat" << true
+                                  << QString::fromUtf8("Siinä ei ole sanataulua ”sanat”.");
+        QTest::newRow("two columns") << "tst_klauta_two.mdb" << "kelmos" << true
+                                     << "Sanataulussa on alle kolme saraketta (suomi, ruotsi, englanti).";
+        QTest::newRow("empty") << "tst_klauta_none.mdb" << "kelmos" << true
+                               << QString::fromUtf8("Sanataulussa ei ole yhtään sanaa.");
+    }
+    void switchOnlyWhenItOpens()
+    {
+        QFETCH(QString, db);
+        QFETCH(QString, table);
+        QFETCH(bool, needWords);
+        QFETCH(QString, why);
+        TKLauta b;
+        openBoard(b);
+        QCOMPARE(refill(b), QString("kissa"));
+        QCOMPARE(b.VaihdaTauluun(db, table, needWords), why);
+        if (why.isEmpty()) {
+            QCOMPARE(b.DbName(), db);
+            QCOMPARE(b.TableName(), table);
+            QVERIFY(b.TableActive());
+            QCOMPARE(refill(b), db == "tst_klauta_one.mdb" ? QString("yksi") : QString());
+        } else {
+            QCOMPARE(b.DbName(), FDb);
+            QCOMPARE(b.TableName(), QString("kelmos"));
+            QCOMPARE(refill(b), QString("koira"));
+        }
+    }
+
+    // A player's list passes over rows without a word in the language shown; the game's
+    // own table plays every row.
+    void emptyCellsPassedOver_data()
+    {
+        QTest::addColumn<bool>("passOver");
+        QTest::addColumn<int>("kieli");
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("own list, Finnish") << true << 0 << QStringList({"a", "b", "a", "b", "a"});
+        QTest::newRow("own list, Swedish") << true << 1 << QStringList({"x", "y", "x", "y", "x"});
+        QTest::newRow("own list, English") << true << 2 << QStringList({"z", "z", "z", "z", "z"});
+        QTest::newRow("game's own table") << false << 0 << QStringList({"a", "", "b", "", "a"});
+    }
+    void emptyCellsPassedOver()
+    {
+        QFETCH(bool, passOver);
+        QFETCH(int, kieli);
+        QFETCH(QStringList, words);
+        TKLauta b;
+        QCOMPARE(b.VaihdaTauluun("tst_klauta_gaps.mdb", "kelmos", true), QString());
+        b.SetOhitaTyhjat(passOver);
+        b.SetKieli(kieli);
+        QStringList seen;
+        for (int i = 0; i < words.size(); ++i)
+            seen << refill(b);
+        QCOMPARE(seen, words);
     }
 };
 

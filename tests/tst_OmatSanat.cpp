@@ -3,6 +3,7 @@
 #include "KelmosError.h"
 #include "Lautha.h"
 #include "OmatSanat.h"
+#include "DataFolder.h"
 #include "TestSupport.h"
 #include "Timer.h"
 #include "WordImport.h"
@@ -14,6 +15,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -82,6 +86,8 @@ private:
         // Block timers stay out of the way: tests call the handlers themselves.
         for (int i = 0; i < TFormTesti::BlockCount; ++i)
             F->AnnaPalikka(i)->SetTimerActive(false);
+        // A list named or remembered opens once the event loop runs.
+        QTRY_VERIFY_WITH_TIMEOUT(!F->omatSanat()->waiting(), 20000);
         F->Timer1->setEnabled(false);
     }
 
@@ -125,6 +131,36 @@ private:
     }
 
     static QString remembered() { return QSettings().value(OmatSanat::SettingsKey).toString(); }
+
+    // The languages offered, as "fi sv en" with a dash for each greyed-out one, in both menus.
+    QString offered() const
+    {
+        const char *const names[] = {"fi", "sv", "en"};
+        const QList<QAction *> shown = {F->Suomi1, F->Svenska1, F->English1};
+        const QList<QAction *> answers = {F->Suomi2, F->Svenska2, F->English2};
+        QStringList all;
+        for (int i = 0; i < 3; ++i) {
+            if (shown.at(i)->isEnabled() != answers.at(i)->isEnabled())
+                return QString("the menus differ at %1").arg(names[i]);
+            all << (shown.at(i)->isEnabled() ? names[i] : "-");
+        }
+        return all.join(' ');
+    }
+
+    // A list long enough to be read on its thread for a while.
+    QString bigList(int rows)
+    {
+        const QString file = list(QString("iso%1.tsv").arg(rows));
+        if (!QFile::exists(file)) {
+            QByteArray text;
+            for (int i = 0; i < rows; ++i)
+                text += QString("iso%1\tord%1\tword%1\n").arg(i).toUtf8();
+            writeFile(file, text);
+        }
+        return file;
+    }
+
+    static QString copyOf(const QString &file) { return DataFolder(OmatSanat::dataDir()).copyOf(file); }
 
     // The menu shows the list in play: the game's own words ticked, or the list's file name.
     void shows(const QString &name)
@@ -592,6 +628,252 @@ private slots:
         QCOMPARE(boxes.boxes.size(), 2);
     }
 
+    // Which languages a list offers: those with a word in at least one row. One not
+    // offered is greyed out in both menus, and leaving it is said in the first box.
+    void languagesOffered_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("languages");
+        QTest::addColumn<int>("kieli");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("three languages") << "kolme.tsv" << QByteArray("kissa\tkatt\tcat\nkoira\thund\tdog\n")
+                                         << -1 << "fi sv en" << 0 << "";
+        QTest::newRow("a word a line") << "sanat.txt" << QByteArray("omena\npäärynä\n") << -1 << "fi sv en" << 0 << "";
+        QTest::newRow("some rows without Finnish")
+            << "osin.tsv" << QByteArray("kissa\tkatt\tcat\n\thund\tdog\n") << -1 << "fi sv en" << 0 << "";
+        QTest::newRow("no Finnish") << "ei-suomea.tsv" << QByteArray("\tkatt\tcat\n\thund\tdog\n") << -1
+                                    << "- sv en" << 1
+                                    << "Sanalistassa ”ei-suomea.tsv” ei ole suomenkielisiä sanoja, joten peli "
+                                       "näyttää sen ruotsinkieliset sanat.";
+        QTest::newRow("English only") << "englanti.csv" << QByteArray(",,cat\n,,dog\n") << -1 << "- - en" << 2
+                                      << "Sanalistassa ”englanti.csv” ei ole suomenkielisiä sanoja, joten peli "
+                                         "näyttää sen englanninkieliset sanat.";
+        QTest::newRow("no English answers") << "kaksi.tsv" << QByteArray("kissa\tkatt\t\nkoira\thund\t\n") << 2
+                                            << "fi sv -" << 0
+                                            << "Sanalistassa ei ole englanninkielisiä sanoja, joten vastaat samalla "
+                                               "kielellä, jolla sana näkyy palikassa.";
+        QTest::newRow("database without Finnish") << "tietokanta.mdb" << QByteArray() << -1 << "- sv en" << 1
+                                                  << "Sanalistassa ”tietokanta.mdb” ei ole suomenkielisiä sanoja, "
+                                                     "joten peli näyttää sen ruotsinkieliset sanat.";
+    }
+    void languagesOffered()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, text);
+        QFETCH(int, answer);
+        QFETCH(QString, languages);
+        QFETCH(int, kieli);
+        QFETCH(QString, said);
+        if (name.endsWith(".mdb"))
+            makeWordDb(list(name), "kelmos", {{QString(), "katt", "cat"}, {"", "hund", "dog"}});
+        else
+            writeFile(list(name), text);
+        start();
+        QCOMPARE(offered(), QString("fi sv en"));
+        if (answer >= 0)
+            QList<QAction *>({F->Suomi2, F->Svenska2, F->English2}).at(answer)->trigger();
+        BoxWatcher boxes;
+        F->AvaaSanalista(list(name));
+        QCOMPARE(offered(), languages);
+        QCOMPARE(F->KLauta1->Kieli(), kieli);
+        QVERIFY(QList<QAction *>({F->Suomi1, F->Svenska1, F->English1}).at(kieli)->isChecked());
+        QCOMPARE(boxes.texts(), said.isEmpty() ? QStringList() : QStringList({said}));
+        if (!said.isEmpty())
+            QCOMPARE(boxes.boxes.at(0).title, QString("Tiedoksi"));
+        // No block shows an empty word, in any language offered.
+        QVERIFY2(!words().contains(QString()), qPrintable(words().join(',')));
+        if (answer >= 0 && !languages.contains("en")) {
+            QCOMPARE(F->KLauta1->VastausKieli(), -1);
+            QVERIFY(F->Sameasshown1->isChecked());
+        }
+        // The game's own words offer every language again.
+        F->BuiltIn1->trigger();
+        QCOMPARE(offered(), QString("fi sv en"));
+    }
+
+    // Cancel in the progress box: the list in play stays, with nothing left of the other.
+    void cancelKeepsTheListInPlay()
+    {
+        const QString big = bigList(20000);
+        start();
+        F->AvaaSanalista(list("omat.mdb"));
+        const QStringList before = words();
+        const QVector<int> moving = speeds();
+        QString label;
+        int delay = 0;
+        connect(F->omatSanat(), &OmatSanat::importStarting, this, [&] {
+            auto *progress = F->findChild<QProgressDialog *>();
+            QVERIFY(progress);
+            label = progress->labelText();
+            delay = progress->minimumDuration();
+            QPushButton *cancel = progress->findChild<QPushButton *>();
+            QVERIFY(cancel);
+            QCOMPARE(cancel->text(), QString("Peru"));
+            cancel->click();
+        });
+        BoxWatcher boxes;
+        F->AvaaSanalista(big);
+        QCOMPARE(label, QString::fromUtf8("Luetaan sanalistaa…"));
+        QCOMPARE(delay, 300);
+        QVERIFY(boxes.boxes.isEmpty());
+        QCOMPARE(words(), before);
+        QCOMPARE(speeds(), moving);
+        shows("omat.mdb");
+        QCOMPARE(remembered(), list("omat.mdb"));
+        QCOMPARE(QDir(OmatSanat::dataDir()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A big remembered list: the window shows first and the board waits, no block moving,
+    // until the list is read.
+    void bigRememberedListAtStart()
+    {
+        const QString big = bigList(100000);
+        start();
+        F->AvaaSanalista(big);
+        F.reset();
+        QDir(OmatSanat::dataDir()).removeRecursively();
+        QSettings().remove(DataFolder::SettingsKey);
+        BoxWatcher boxes;
+        F = std::make_unique<TFormTesti>();
+        QVERIFY(F->omatSanat()->waiting());
+        bool shownFirst = false;
+        QStringList waitingWords;
+        QVector<int> waitingSpeeds;
+        connect(F->omatSanat(), &OmatSanat::importStarting, this, [&] {
+            shownFirst = F->isVisible();
+            // A new game asked for meanwhile moves nothing and scores nothing.
+            F->New1Click();
+            type("");
+            waitingWords = words();
+            waitingSpeeds = speeds();
+        });
+        F->show();
+        QTRY_VERIFY_WITH_TIMEOUT(!F->omatSanat()->waiting(), 20000);
+        QVERIFY(shownFirst);
+        QCOMPARE(waitingWords, QStringList(10, QString()));
+        QCOMPARE(waitingSpeeds, QVector<int>(10, 0));
+        QCOMPARE(F->pisteet(), 0);
+        QCOMPARE(words(), expected("iso"));
+        QCOMPARE(speeds(), QVector<int>(10, 0));
+        QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join('\n')));
+        F->New1Click();
+        QCOMPARE(speeds().count(2), 1);
+    }
+
+    // The list's file gone, its copy there: the copy plays; with both gone the list is forgotten.
+    void copyPlaysWhenTheListHasGone()
+    {
+        writeFile(list("pois.tsv"), "kissa\tkatt\tcat\nkoira\thund\tdog\n");
+        start();
+        F->AvaaSanalista(list("pois.tsv"));
+        F.reset();
+        QVERIFY(QFile::remove(list("pois.tsv")));
+        BoxWatcher boxes;
+        start();
+        QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join('\n')));
+        QCOMPARE(words().mid(0, 2), QStringList({"kissa", "koira"}));
+        shows("pois.tsv");
+        QCOMPARE(remembered(), list("pois.tsv"));
+        F.reset();
+        QVERIFY(QFile::remove(copyOf(list("pois.tsv"))));
+        start();
+        QCOMPARE(boxes.boxes.size(), 1);
+        QVERIFY(boxes.boxes.at(0).text.startsWith(QString::fromUtf8("Edellisellä kerralla avattua sanalistaa ei enää löydy")));
+        QCOMPARE(words(), expected("fi"));
+        QVERIFY(remembered().isEmpty());
+    }
+
+    // A remembered list that is there but cannot be played now: said at start, and still
+    // remembered, since it has not gone.
+    void unusableRememberedListStays()
+    {
+        makeWords(list("rikki.mdb"), "rikki");
+        start();
+        F->AvaaSanalista(list("rikki.mdb"));
+        F.reset();
+        writeFile(list("rikki.mdb"), QByteArray("SQLite format 3\0", 16) + QByteArray(300, 'Z'));
+        BoxWatcher boxes;
+        start();
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes.at(0).title, QString("Varoitus"));
+        QVERIFY(boxes.boxes.at(0).text.startsWith(QString::fromUtf8("Sanalistaa ”rikki.mdb” ei voi käyttää.\n")));
+        QCOMPARE(words(), expected("fi"));
+        shows(QString());
+        QCOMPARE(remembered(), list("rikki.mdb"));
+        makeWords(list("rikki.mdb"), "rikki");
+        start();
+        QCOMPARE(words(), expected("rikki"));
+    }
+
+    // The game's copy damaged or gone: made again from the list, and the list is not blamed.
+    void damagedCopyMadeAgain_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("gone") << "gone";
+        QTest::newRow("garbage") << "garbage";
+        QTest::newRow("half") << "half";
+        QTest::newRow("no word table") << "notable";
+    }
+    void damagedCopyMadeAgain()
+    {
+        QFETCH(QString, damage);
+        writeFile(list("ehja.tsv"), "kissa\tkatt\tcat\nkoira\thund\tdog\n");
+        start();
+        F->AvaaSanalista(list("ehja.tsv"));
+        F.reset();
+        const QString copy = copyOf(list("ehja.tsv"));
+        QVERIFY(QFile::exists(copy));
+        if (damage == "gone") {
+            QVERIFY(QFile::remove(copy));
+        } else if (damage == "garbage") {
+            writeFile(copy, QByteArray("SQLite format 3\0", 16) + QByteArray(3000, 'Z'));
+        } else if (damage == "half") {
+            QFile f(copy);
+            QVERIFY(f.resize(f.size() / 2));
+        } else {
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "damage");
+                db.setDatabaseName(copy);
+                QVERIFY(db.open());
+                QVERIFY(QSqlQuery(db).exec("DROP TABLE kelmos"));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase("damage");
+        }
+        BoxWatcher boxes;
+        start();
+        QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join('\n')));
+        QCOMPARE(words().mid(0, 2), QStringList({"kissa", "koira"}));
+        shows("ehja.tsv");
+        QVERIFY(QFile::exists(copyOf(list("ehja.tsv"))));
+    }
+
+    // A data folder that cannot be made (its parent is a file, which even root cannot get
+    // past): the list plays from a spare folder for this run and is not remembered.
+    void dataFolderCannotTakeTheList()
+    {
+        writeFile(list("home"), "not a folder");
+        const QByteArray home = qgetenv("HOME");
+        qputenv("HOME", list("home").toUtf8());
+        const auto back = qScopeGuard([&] { qputenv("HOME", home); });
+        QVERIFY(OmatSanat::dataDir().startsWith(list("home/")));
+        writeFile(list("sanat.tsv"), "kissa\tkatt\tcat\nkoira\thund\tdog\n");
+        BoxWatcher boxes;
+        start();
+        F->AvaaSanalista(list("sanat.tsv"));
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes.at(0).title, QString("Tiedoksi"));
+        QCOMPARE(boxes.boxes.at(0).text,
+                 QString::fromUtf8("Sanalistasta ei voi tehdä kopiota kansioon %1, joten peli ei muista "
+                                   "listaa seuraavalla kerralla.")
+                     .arg(QDir::toNativeSeparators(OmatSanat::dataDir())));
+        QCOMPARE(words().mid(0, 2), QStringList({"kissa", "koira"}));
+        shows("sanat.tsv");
+        QVERIFY(remembered().isEmpty());
+    }
+
     // A hand-made database with words no keyboard can type: the board shows what can be.
     void handMadeDatabase()
     {
@@ -605,13 +887,15 @@ private slots:
         BoxWatcher boxes;
         start();
         F->AvaaSanalista(list("kasin.mdb"));
+        // A row without a word in the language shown is passed over.
         QStringList seen = words();
-        QCOMPARE(seen.mid(0, 6), QStringList({"kissa", "[0m", "koira", QString::fromUtf8("äiti"), "", "talo"}));
+        QCOMPARE(seen.mid(0, 6), QStringList({"kissa", "[0m", "koira", QString::fromUtf8("äiti"), "talo", "kissa"}));
         type(QString::fromUtf8("äiti"));
         QCOMPARE(F->pisteet(), 44);
-        // The cursor goes on from the row after the last word taken.
+        // The cursor goes on from the row after the last word taken, past the row whose
+        // Swedish cell is empty.
         F->Svenska1->trigger();
-        QCOMPARE(words().mid(0, 6), QStringList({"hus", "katt", "", "hund", QString::fromUtf8("måne"), "null"}));
+        QCOMPARE(words().mid(0, 6), QStringList({"hund", QString::fromUtf8("måne"), "null", "hus", "katt", "hund"}));
     }
 };
 

@@ -1,0 +1,105 @@
+#include "DataFolder.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+
+const char *const DataFolder::SettingsKey = "words/kept";
+
+namespace {
+
+// Lists are known by a hash of their path: the settings name only the list chosen to play.
+QString sourceKey(const QString &source)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(source.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+} // namespace
+
+DataFolder::DataFolder(const QString &path)
+    : FPath(QDir::cleanPath(QFileInfo(path).absoluteFilePath()))
+{
+}
+
+DataFolder::~DataFolder() = default;
+
+void DataFolder::removeLeftovers() const
+{
+    const QDir dir(FPath);
+    for (const QString &name : dir.entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden))
+        QFile::remove(dir.filePath(name));
+}
+
+DataFolder::Kept DataFolder::kept()
+{
+    QSettings settings;
+    Kept lists;
+    const int n = settings.beginReadArray(QLatin1String(SettingsKey));
+    for (int i = 0; i < n; ++i) {
+        settings.setArrayIndex(i);
+        lists.sources << settings.value(QStringLiteral("source")).toString();
+        lists.copies << settings.value(QStringLiteral("copy")).toString();
+    }
+    settings.endArray();
+    return lists;
+}
+
+void DataFolder::opened(const QString &source, const QString &copy)
+{
+    Kept lists = kept();
+    const qsizetype old = lists.sources.indexOf(sourceKey(source));
+    if (old >= 0) {
+        lists.sources.removeAt(old);
+        lists.copies.removeAt(old);
+    }
+    lists.sources.prepend(sourceKey(source));
+    lists.copies.prepend(holds(copy) ? QFileInfo(copy).fileName() : QString());
+    QSettings settings;
+    settings.remove(QLatin1String(SettingsKey));
+    settings.beginWriteArray(QLatin1String(SettingsKey));
+    for (int i = 0; i < lists.sources.size() && i < KeptLists; ++i) {
+        settings.setArrayIndex(i);
+        settings.setValue(QStringLiteral("source"), lists.sources.at(i));
+        settings.setValue(QStringLiteral("copy"), lists.copies.at(i));
+    }
+    settings.endArray();
+    prune();
+}
+
+QString DataFolder::copyOf(const QString &source) const
+{
+    const Kept lists = kept();
+    const qsizetype i = lists.sources.indexOf(sourceKey(source));
+    if (i < 0 || lists.copies.at(i).isEmpty())
+        return QString();
+    return QDir(FPath).filePath(lists.copies.at(i));
+}
+
+void DataFolder::prune() const
+{
+    const QStringList keep = kept().copies;
+    const QDir dir(FPath);
+    for (const QString &name : dir.entryList(QDir::Files)) {
+        if (!keep.contains(name))
+            QFile::remove(dir.filePath(name));
+    }
+}
+
+bool DataFolder::holds(const QString &file) const
+{
+    return !file.isEmpty() && QFileInfo(file).absolutePath() == FPath;
+}
+
+QString DataFolder::spareDir()
+{
+    if (!FSpare) {
+        auto spare = std::make_unique<QTemporaryDir>();
+        if (!spare->isValid())
+            return QString();
+        FSpare = std::move(spare);
+    }
+    return FSpare->path();
+}

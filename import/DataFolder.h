@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QTemporaryDir;
+
+// The folder where the game keeps its copies of the player's lists. It is tidied at
+// start, holds the copies of the last lists opened and no others, and when it cannot take
+// a list, a spare folder takes it for this run. Which copy belongs to which list is kept
+// in the settings, so that a list whose file has gone still plays from its copy.
+class DataFolder
+{
+public:
+    // Lists whose copies are kept, the newest first.
+    static constexpr int KeptLists = 5;
+
+    explicit DataFolder(const QString &path);
+    ~DataFolder();
+
+    QString path() const { return FPath; }
+
+    // Removes the unfinished files of imports that never ended.
+    void removeLeftovers() const;
+    // SOURCE played from COPY: it becomes the newest of the lists kept, and the copies of
+    // lists no longer kept go.
+    void opened(const QString &source, const QString &copy);
+    // The copy SOURCE last played from; "" when none is known.
+    QString copyOf(const QString &source) const;
+    // Deletes every file of the folder that is no copy of a list kept.
+    void prune() const;
+    // True when FILE lies in this folder, that is, it is one of the game's own copies.
+    bool holds(const QString &file) const;
+    // A folder for this run only, made the first time it is asked for; "" when none can be made.
+    QString spareDir();
+
+    static const char *const SettingsKey;
+
+private:
+    struct Kept
+    {
+        QStringList sources; // hashes of the lists' paths
+        QStringList copies;
+    };
+    static Kept kept();
+
+    QString FPath;
+    std::unique_ptr<QTemporaryDir> FSpare;
+};

@@ -1,0 +1,97 @@
+#include "DataFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The folder of the game's copies: tidied at start, holding the copies of the last five
+// lists opened and no others.
+class tst_DataFolder : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> FDir;
+
+    QString path(const QString &name) const { return FDir->filePath(name); }
+
+    void touch(const QString &name) const
+    {
+        QFile f(path(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+
+    QStringList files() const
+    {
+        QStringList names = QDir(FDir->path()).entryList(QDir::Files | QDir::Hidden);
+        names.sort();
+        return names;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName("kelmos");
+        QCoreApplication::setApplicationName("tst_DataFolder");
+    }
+
+    void init()
+    {
+        QSettings().clear();
+        FDir = std::make_unique<QTemporaryDir>();
+    }
+
+    void leftoversGo()
+    {
+        touch(".kelmos-AbC123.part");
+        touch("kesken.part");
+        touch("a.mdb");
+        DataFolder(FDir->path()).removeLeftovers();
+        QCOMPARE(files(), QStringList({"a.mdb"}));
+    }
+
+    // Seven lists opened one after the other: the copies of the last five stay.
+    void keepsTheLastFive()
+    {
+        DataFolder folder(FDir->path());
+        for (int i = 0; i < 7; ++i) {
+            touch(QString("kopio%1.mdb").arg(i));
+            folder.opened(QString("/listat/lista%1.tsv").arg(i), path(QString("kopio%1.mdb").arg(i)));
+        }
+        QCOMPARE(files(), QStringList({"kopio2.mdb", "kopio3.mdb", "kopio4.mdb", "kopio5.mdb", "kopio6.mdb"}));
+        QCOMPARE(folder.copyOf("/listat/lista6.tsv"), path("kopio6.mdb"));
+        QCOMPARE(folder.copyOf("/listat/lista1.tsv"), QString());
+        // Opened again, an older list is the newest: the oldest kept one goes at the next list.
+        folder.opened("/listat/lista2.tsv", path("kopio2.mdb"));
+        touch("kopio7.mdb");
+        folder.opened("/listat/lista7.tsv", path("kopio7.mdb"));
+        QCOMPARE(files(), QStringList({"kopio2.mdb", "kopio4.mdb", "kopio5.mdb", "kopio6.mdb", "kopio7.mdb"}));
+        // A file nobody opened goes at the next tidying, as at the next start.
+        touch("vieras.mdb");
+        DataFolder(FDir->path()).prune();
+        QCOMPARE(files().size(), 5);
+        QVERIFY(!files().contains("vieras.mdb"));
+    }
+
+    // A list played from a file of its own (an SQLite list) or a spare folder has no copy here.
+    void copyOutsideTheFolder()
+    {
+        DataFolder folder(FDir->path());
+        folder.opened("/listat/sanat.mdb", "/listat/sanat.mdb");
+        QCOMPARE(folder.copyOf("/listat/sanat.mdb"), QString());
+        QVERIFY(!folder.holds("/listat/sanat.mdb"));
+        QVERIFY(folder.holds(path("x.mdb")));
+        const QString spare = folder.spareDir();
+        QVERIFY(!spare.isEmpty() && QFileInfo(spare).isDir());
+        QCOMPARE(folder.spareDir(), spare);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_DataFolder)
+#include "tst_DataFolder.moc"
