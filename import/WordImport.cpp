@@ -252,26 +252,6 @@ WordImport::GameList WordImport::prepareForGame(const QString &file, const QStri
     result.report.error = openProblem(file, f);
     if (!result.report.error.isEmpty())
         return result;
-
-    if (f.peek(SqliteMagic.size()) == SqliteMagic) {
-        // A word database is the board's own format: used as it is, the board cleans as it reads.
-        f.close();
-        WordDbReader reader(file);
-        const qint64 count = reader.open() ? reader.count() : -1;
-        if (count < 0) {
-            result.report.error = reader.errorString().isEmpty()
-                ? QStringLiteral("Sanataulua ”kelmos” ei voi lukea: tietokanta on vioittunut.")
-                : reader.errorString();
-        } else if (count == 0) {
-            result.report.error = QStringLiteral("Sanataulussa ”kelmos” ei ole yhtään riviä.");
-        } else {
-            result.report.readable = true;
-            result.report.kept = count;
-            result.database = QFileInfo(file).absoluteFilePath();
-            result.table = WordTable;
-        }
-        return result;
-    }
     f.close();
 
     const ImportCache cache(file, dataDir);
@@ -287,7 +267,7 @@ WordImport::GameList WordImport::prepareForGame(const QString &file, const QStri
     WordDbWriter writer(cache.databasePath());
     result.report = importInto(
         file, writer,
-        [&cache](WordDbWriter &w, const WordImport::Report &report) { return cache.store(w.handle(), report); },
+        [&cache](WordDbWriter &w, const WordImport::Report &report) { return cache.store(w.database(), report); },
         QStringLiteral("Sanalistan tietokantaa ei voi kirjoittaa kansioon %1.").arg(dataDir));
     if (!result.report.readable)
         return result;
