@@ -38,6 +38,8 @@ public:
     void SetTableActive(bool V);
     // True when the word table is open and had no row when it was opened.
     bool TauluTyhja() const;
+    // True when the word table's file was found damaged when it was last opened or read.
+    bool TauluVioittunut() const;
     int Kieli() const { return FKieliNro; }
     void SetKieli(int V);
     Kelmos::TAlign PBAlign() const { return FPBTasaus; }

@@ -57,6 +57,7 @@ void Table::setActive(bool active)
 
 void Table::open()
 {
+    FDamaged = false;
     const QFileInfo info(FFile);
     if (!info.exists())
         throw TableError(TableError::Missing, FFile, FTableName,
@@ -89,7 +90,8 @@ void Table::open()
     auto cells = std::make_unique<SqliteStatement>();
     if (found == SqliteDatabase::Table::Readable)
         *cells = db->prepare(table.selectCells);
-    if (!cells->isValid())
+    FDamaged = !cells->isValid();
+    if (FDamaged)
         throw TableError(TableError::Damaged, FFile, FTableName,
                          tr("Cannot open the word table \"%1\" in %2: %3")
                              .arg(FTableName, FFile, db->errorText()));
@@ -125,6 +127,7 @@ void Table::requireOpen() const
 
 void Table::readFailed(int resultCode)
 {
+    FDamaged = true;
     // Seen by the player in the middle of a game: said in Finnish, as the opening errors are.
     throw TableError(TableError::Damaged, FFile, FTableName,
                      QStringLiteral("Sanataulua ”%1” ei voi lukea tiedostosta %2: %3.")

@@ -40,6 +40,8 @@ public:
     int fieldCount() const { return FColumns; }
     // True when the table had no row when it was opened last.
     bool isEmpty() const { return FEmpty; }
+    // True when the file was found damaged at the last opening or reading.
+    bool isDamaged() const { return FDamaged; }
 
 private:
     void open();
@@ -56,4 +58,5 @@ private:
     int FColumns = 0;
     bool FEof = false;
     bool FEmpty = false;
+    bool FDamaged = false;
 };

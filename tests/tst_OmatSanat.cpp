@@ -592,7 +592,8 @@ private slots:
         QCOMPARE(boxes.boxes.size(), 2);
     }
 
-    // A hand-made database with words no keyboard can type: the board shows what can be.
+    // A hand-made database with words no keyboard can type: cleaned as a text list is (a tab
+    // between words a space), the board shows what can be typed.
     void handMadeDatabase()
     {
         makeRawWords(list("kasin.mdb"),
@@ -606,7 +607,7 @@ private slots:
         start();
         F->AvaaSanalista(list("kasin.mdb"));
         QStringList seen = words();
-        QCOMPARE(seen.mid(0, 6), QStringList({"kissa", "[0m", "koira", QString::fromUtf8("äiti"), "", "talo"}));
+        QCOMPARE(seen.mid(0, 6), QStringList({"kis sa", "[0m", "koira", QString::fromUtf8("äiti"), "", "talo"}));
         type(QString::fromUtf8("äiti"));
         QCOMPARE(F->pisteet(), 44);
         // The cursor goes on from the row after the last word taken.
