@@ -13,9 +13,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 log=$root/build/setup.log
 
-# Build tools, Qt 6 with the SQLite driver and Designer, the fonts of the windows, and
+# Build tools, Qt 6 with Designer, SQLite, the fonts of the windows, and
 # the portal theme that gives file dialogs on GTK-based desktops.
-packages_build=(cmake g++ make qt6-base-dev qt6-tools-dev libqt6sql6-sqlite libqt6opengl6-dev libsqlite3-dev
+packages_build=(cmake g++ make qt6-base-dev qt6-tools-dev libqt6opengl6-dev libsqlite3-dev
     fonts-liberation2 fonts-bebas-neue fonts-lobster fonts-comic-neue fonts-dejavu-core qt6-xdgdesktopportal-platformtheme)
 # What the tests need beyond the build: a headless X server with keymaps, a robot, clang's
 # fuzzer, the word checker's dictionaries.

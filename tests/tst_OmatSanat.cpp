@@ -3,6 +3,7 @@
 #include "KelmosError.h"
 #include "Lautha.h"
 #include "OmatSanat.h"
+#include "SqliteDatabase.h"
 #include "TestSupport.h"
 #include "Timer.h"
 #include "WordImport.h"
@@ -15,8 +16,6 @@
 #include <QImage>
 #include <QMenu>
 #include <QSettings>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -51,21 +50,20 @@ private:
     static void makeRawWords(const QString &path, const QVector<QList<QByteArray>> &rows)
     {
         QFile::remove(path);
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "raw");
-            db.setDatabaseName(path);
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(q.exec("CREATE TABLE kelmos (suomi TEXT, ruotsi TEXT, englanti TEXT)"));
-            QVERIFY(q.prepare("INSERT INTO kelmos VALUES (CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT))"));
-            for (const QList<QByteArray> &row : rows) {
-                for (int i = 0; i < 3; ++i)
-                    q.bindValue(i, row.at(i).isNull() ? QVariant() : QVariant(row.at(i)));
-                QVERIFY(q.exec());
+        SqliteDatabase db;
+        QVERIFY(db.open(path, SqliteDatabase::Create));
+        QVERIFY(db.exec("CREATE TABLE kelmos (suomi TEXT, ruotsi TEXT, englanti TEXT)"));
+        SqliteStatement insert =
+            db.prepare("INSERT INTO kelmos VALUES (CAST(?1 AS TEXT), CAST(?2 AS TEXT), CAST(?3 AS TEXT))");
+        for (const QList<QByteArray> &row : rows) {
+            for (int i = 0; i < 3; ++i) {
+                if (row.at(i).isNull())
+                    insert.bindNull(i + 1);
+                else
+                    insert.bindBlob(i + 1, row.at(i));
             }
-            db.close();
+            QVERIFY(insert.run());
         }
-        QSqlDatabase::removeDatabase("raw");
     }
 
     static void writeFile(const QString &path, const QByteArray &bytes)
