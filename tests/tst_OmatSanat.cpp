@@ -284,6 +284,7 @@ private slots:
         QTest::newRow("other table") << "othertable";
         QTest::newRow("two columns") << "twocolumns";
         QTest::newRow("no rows") << "norows";
+        QTest::newRow("only blank rows") << "blankrows";
         QTest::newRow("damaged") << "damaged";
     }
     void unusableList()
@@ -305,6 +306,8 @@ private slots:
             makeWordDb(file, "kelmos", {{"yksi", "ett"}, {"kaksi", "två"}}, 2);
         } else if (kind == "norows") {
             makeWords(file, "x", 0);
+        } else if (kind == "blankrows") {
+            makeWordDb(file, "kelmos", {{"", " ", ""}, {QString(), QString(), QString()}});
         } else if (kind == "damaged") {
             writeFile(file, QByteArray("SQLite format 3\0", 16) + QByteArray(300, 'Z'));
         }
@@ -588,6 +591,25 @@ private slots:
         boxes.whileOpen = nullptr;
         start(list("huono.tsv"));
         QCOMPARE(boxes.boxes.size(), 2);
+    }
+
+    // An SQLite list is cleaned and reported as a text list is.
+    void reportOfRowsLeftOutOfADatabase()
+    {
+        makeWordDb(list("rivit.mdb"), "kelmos",
+                   {{"kissa", "katt", "cat"}, {"", "", ""}, {" koira", "hund", "dog"},
+                    {QString(41, 'a'), "x", "y"}, {"talo", "hus", "house"}});
+        const WordImport::Report report = WordImport::check(list("rivit.mdb"));
+        QCOMPARE(report.leftOutCount(), 2);
+        BoxWatcher boxes;
+        start();
+        F->AvaaSanalista(list("rivit.mdb"));
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes.at(0).icon, QMessageBox::Information);
+        QCOMPARE(boxes.boxes.at(0).text, report.summary());
+        QCOMPARE(words().mid(0, 3), QStringList({"kissa", "koira", "talo"}));
+        type("koira");
+        QCOMPARE(F->pisteet(), 55);
     }
 
     // A hand-made database with words no keyboard can type: cleaned as a text list is (a tab
