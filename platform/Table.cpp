@@ -81,7 +81,9 @@ void Table::open()
     auto db = std::make_unique<SqliteDatabase>();
     SqliteDatabase::Table table;
     SqliteDatabase::Table::Found found = SqliteDatabase::Table::Unreadable;
-    if (db->open(FFile, SqliteDatabase::ReadOnly))
+    // The cursor only walks forward: a small page cache keeps a long game's heap small
+    // however long the list.
+    if (db->open(FFile, SqliteDatabase::ReadOnly) && db->exec(QStringLiteral("PRAGMA cache_size=-64")))
         found = db->findTable(FTableName, table);
     if (found == SqliteDatabase::Table::Missing)
         throw TableError(TableError::NoTable, FFile, FTableName,
