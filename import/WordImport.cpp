@@ -164,8 +164,8 @@ bool sameFile(const QString &a, const QString &b)
 }
 
 // Reads FILE into the database WRITER makes. The database is kept only when the list is
-// usable and STORE, given the open database, has added what goes with it; when writing
-// fails without a reason of its own, WRITEFAILURE says why.
+// usable and STORE, given the open database, has added what goes with it; when STORE
+// fails, WRITEFAILURE (without its full stop) says what could not be done.
 using StoreWith = std::function<bool(WordDbWriter &, const WordImport::Report &)>;
 WordImport::Report importInto(const QString &file, WordDbWriter &writer, const StoreWith &store = {},
                               const QString &writeFailure = QString())
@@ -179,9 +179,16 @@ WordImport::Report importInto(const QString &file, WordDbWriter &writer, const S
     WordImport::Report report = import.run(file);
     if (report.exitCode() == 2) {
         writer.discard();
-    } else if ((store && !store(writer, report)) || !writer.commit()) {
+    } else if (store && !store(writer, report)) {
+        // SQLite's reason in Finnish, as the writer's own failures give theirs.
+        const QString reason = writer.database().errorText();
         report.readable = false;
-        report.error = writer.errorString().isEmpty() ? writeFailure : writer.errorString();
+        report.error = reason.isEmpty() ? writeFailure + QLatin1Char('.')
+                                        : QStringLiteral("%1: %2.").arg(writeFailure, reason);
+        writer.discard();
+    } else if (!writer.commit()) {
+        report.readable = false;
+        report.error = writer.errorString();
     }
     return report;
 }
@@ -268,7 +275,7 @@ WordImport::GameList WordImport::prepareForGame(const QString &file, const QStri
     result.report = importInto(
         file, writer,
         [&cache](WordDbWriter &w, const WordImport::Report &report) { return cache.store(w.database(), report); },
-        QStringLiteral("Sanalistan tietokantaa ei voi kirjoittaa kansioon %1.").arg(dataDir));
+        QStringLiteral("Sanalistan tietokantaa ei voi kirjoittaa kansioon %1").arg(dataDir));
     if (!result.report.readable)
         return result;
     result.database = cache.databasePath();
