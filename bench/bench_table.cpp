@@ -1,12 +1,11 @@
 // Opening a large word table and walking it: the first word must come at once, and the
 // walk must not pull the table into memory.
+#include "SqliteDatabase.h"
 #include "Table.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -23,20 +22,17 @@ QString bigTable()
     static QTemporaryDir dir;
     static const QString path = dir.filePath("big.db");
     if (!QFile::exists(path)) {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "make-big");
-        db.setDatabaseName(path);
-        db.open();
-        QSqlQuery q(db);
-        q.exec("CREATE TABLE kelmos (suomi TEXT, svenska TEXT, english TEXT)");
-        db.transaction();
-        q.prepare("INSERT INTO kelmos VALUES (?, ?, ?)");
+        SqliteDatabase db;
+        db.open(path, SqliteDatabase::Create);
+        db.exec("CREATE TABLE kelmos (suomi TEXT, svenska TEXT, english TEXT); BEGIN");
+        SqliteStatement insert = db.prepare("INSERT INTO kelmos VALUES (?1, ?2, ?3)");
         for (int i = 0; i < Rows; ++i) {
-            q.bindValue(0, QStringLiteral("sana%1").arg(i));
-            q.bindValue(1, QStringLiteral("ord%1").arg(i));
-            q.bindValue(2, QStringLiteral("word%1").arg(i));
-            q.exec();
+            insert.bind(1, QStringLiteral("sana%1").arg(i))
+                .bind(2, QStringLiteral("ord%1").arg(i))
+                .bind(3, QStringLiteral("word%1").arg(i))
+                .run();
         }
-        db.commit();
+        db.exec("COMMIT");
     }
     return path;
 }

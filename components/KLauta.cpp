@@ -170,6 +170,11 @@ QString TKLauta::OtaVastaus()
     return FTaulu->field(FVastausKieli);
 }
 
+bool TKLauta::TauluVioittunut() const
+{
+    return FTaulu->isDamaged();
+}
+
 int TKLauta::Roskis()
 {
     return ++FRoskis;

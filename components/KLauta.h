@@ -47,6 +47,8 @@ public:
     // plays every row, as it always has. Not published, like VastausKieli.
     bool OhitaTyhjat() const { return FOhitaTyhjat; }
     void SetOhitaTyhjat(bool V);
+    // True when the word table's file was found damaged when it was last opened or read.
+    bool TauluVioittunut() const;
     int Kieli() const { return FKieliNro; }
     void SetKieli(int V);
     Kelmos::TAlign PBAlign() const { return FPBTasaus; }

@@ -208,6 +208,10 @@ void TFormTesti::NollaaPeli()
     FPisteet = 0;
     LabelScore->setText(QStringLiteral("0"));
     Timer1->setEnabled(true);
+    // Damaged words were said once at creation: a new game does not say it again in the
+    // blocks' own words, which the player could do nothing with.
+    if (wordsDamaged())
+        return;
     for (int i = 0; i < BlockCount; ++i) {
         TKPalikka *block = AnnaPalikka(i);
         // A board waiting for its list has no word to give yet.
@@ -228,10 +232,16 @@ void TFormTesti::PysaytaPalikat()
 
 void TFormTesti::KaynnistaPeli()
 {
-    if (lautaOdottaa())
+    if (lautaOdottaa() || wordsDamaged())
         return;
     Random::seedFromClock();
     AnnaPalikka(Random::below(BlockCount))->SetVauhti(LaunchSpeed);
+}
+
+bool TFormTesti::wordsDamaged() const
+{
+    // A creation that stopped at the word table leaves the block count 0.
+    return FPalikkaMaara == 0 && KLauta1->TauluVioittunut();
 }
 
 void TFormTesti::New1Click()

@@ -68,6 +68,7 @@ private:
     void NollaaPeli();
     void PysaytaPalikat();
     void KaynnistaPeli();
+    bool wordsDamaged() const;
     void chooseLevel(QAction *chosen, int cap);
     void chooseLanguage(QAction *chosen, int kieli);
     void bind(QAction *action, void (TFormTesti::*handler)());

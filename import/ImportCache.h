@@ -4,11 +4,12 @@
 
 #include <QString>
 
-struct sqlite3;
+class SqliteDatabase;
 
 // Where the game keeps the word database made from a list, and whether the one there is
-// still the list's: its name is a hash of the list's path (never the list's own name),
-// and it holds the list's size and time stamp and the report the import gave.
+// still the list's: its name is a hash of the list's path (never the list's own name), and
+// it holds a hash of the list's bytes and the report the import gave. The contents decide,
+// never the size and time stamp, which an edit can keep (cp -p, touch -r).
 class ImportCache
 {
 public:
@@ -18,7 +19,7 @@ public:
     // True, with the stored report, when the database there was made from the list as it is.
     bool load(WordImport::Report &report) const;
     // Writes the stamp and the report into the database being made.
-    bool store(sqlite3 *db, const WordImport::Report &report) const;
+    bool store(SqliteDatabase &db, const WordImport::Report &report) const;
 
 private:
     QString FDatabase;

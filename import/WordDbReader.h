@@ -1,22 +1,22 @@
 #pragma once
 
+#include "SqliteDatabase.h"
+
 #include <QString>
 
 #include <array>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
-// Reads the word table "kelmos" of an SQLite word database row by row, in its stored order,
-// each cell as the board reads it: the bytes as UTF-8 when they are valid UTF-8, as
-// Latin-1 otherwise; NULL and missing columns as "".
+// Reads the word table "kelmos" of an SQLite word database row by row, in an order that is
+// the same at every reading (a table's stored order, a view's own, a table without rowid in
+// its key's), each cell as the board reads it: the bytes as UTF-8 when they are valid
+// UTF-8, as Latin-1 otherwise; NULL and missing columns as "". The file opens read-only,
+// as any file from outside.
 class WordDbReader
 {
 public:
     using Cells = std::array<QString, 3>;
 
     explicit WordDbReader(const QString &file);
-    ~WordDbReader();
     WordDbReader(const WordDbReader &) = delete;
     WordDbReader &operator=(const WordDbReader &) = delete;
 
@@ -27,15 +27,16 @@ public:
     const Cells &cells() const { return FCells; }
     qint64 rowNumber() const { return FRow; }
     // Rows in the table, -1 when they cannot be counted.
-    qint64 count() const;
+    qint64 count();
     QString errorString() const { return FError; }
 
 private:
     bool fail(const QString &what);
 
     QString FFile;
-    sqlite3 *FDb = nullptr;
-    sqlite3_stmt *FQuery = nullptr;
+    SqliteDatabase FDb;
+    SqliteDatabase::Table FTable;
+    SqliteStatement FQuery;
     Cells FCells;
     qint64 FRow = 0;
     QString FError;

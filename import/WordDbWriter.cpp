@@ -1,15 +1,34 @@
 #include "WordDbWriter.h"
 
-#include <QDir>
+#include "SqliteReason.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include <sqlite3.h>
-
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+
+namespace {
+
+// Syncs FILE (or a folder) to the disk; 0, or the system's error number.
+int syncToDisk(const QByteArray &file, bool folder)
+{
+    const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+    if (fd < 0)
+        return errno;
+    int error = ::fsync(fd) == 0 ? 0 : errno;
+    // A folder some file systems cannot sync has nothing to lose.
+    if (folder && (error == EINVAL || error == EROFS))
+        error = 0;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    return error;
+}
+
+} // namespace
 
 WordDbWriter::WordDbWriter(const QString &target)
     : FTarget(QFileInfo(target).absoluteFilePath())
@@ -34,81 +53,73 @@ bool WordDbWriter::open()
     FTemporary = temporary.fileName();
     temporary.close();
 
-    if (sqlite3_open_v2(QFile::encodeName(FTemporary).constData(), &FDb,
-                        SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        return fail(QStringLiteral("Tietokantaa ei voi luoda."));
-    // A file nobody reads until it is renamed needs no journal; commit() syncs it once.
-    return exec("PRAGMA journal_mode=OFF")
-        && exec("PRAGMA synchronous=OFF")
-        && exec("PRAGMA cache_size=-256") // rows are only appended: a small cache does
-        && exec("CREATE TABLE \"kelmos\" (suomi TEXT NOT NULL, svenska TEXT NOT NULL, "
-                "english TEXT NOT NULL)")
-        && exec("BEGIN")
-        && (sqlite3_prepare_v2(FDb, "INSERT INTO \"kelmos\" VALUES (?1, ?2, ?3)", -1, &FInsert,
-                               nullptr) == SQLITE_OK
-            || fail(QStringLiteral("Tietokantaan ei voi kirjoittaa.")));
+    if (!FDb.open(FTemporary, SqliteDatabase::ReadWrite))
+        return fail(QStringLiteral("Tietokantaa ei voi luoda: %1.").arg(FDb.errorText()));
+    // A file nobody reads until it is renamed needs no journal on disk (defensive mode
+    // refuses none at all); commit() syncs it once.
+    if (!exec(QStringLiteral("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF; "
+                             "PRAGMA cache_size=-256; " // rows are only appended: a small cache does
+                             "CREATE TABLE \"kelmos\" (suomi TEXT NOT NULL, svenska TEXT NOT NULL, "
+                             "english TEXT NOT NULL); BEGIN")))
+        return false;
+    FInsert = FDb.prepare(QStringLiteral("INSERT INTO \"kelmos\" VALUES (?1, ?2, ?3)"));
+    return FInsert.isValid() || failWriting(FDb.errorText());
 }
 
 bool WordDbWriter::add(const Cells &row)
 {
-    if (!FInsert)
+    if (!FInsert.isValid())
         return false;
-    for (int i = 0; i < 3; ++i) {
-        sqlite3_bind_text16(FInsert, i + 1, row[i].utf16(), int(row[i].size() * sizeof(QChar)),
-                            SQLITE_STATIC);
-    }
-    const int status = sqlite3_step(FInsert);
-    sqlite3_reset(FInsert);
-    if (status != SQLITE_DONE)
-        return fail(QStringLiteral("Tietokantaan ei voi kirjoittaa (%1).")
-                        .arg(QString::fromUtf8(sqlite3_errstr(status))));
+    for (int i = 0; i < 3; ++i)
+        FInsert.bind(i + 1, row[i]);
+    if (!FInsert.run())
+        return failWriting(SqliteReason::finnish(FInsert.resultCode()));
     return true;
 }
 
 bool WordDbWriter::commit()
 {
-    if (!FDb || !FInsert)
+    if (!FDb.isOpen() || !FInsert.isValid())
         return false;
-    sqlite3_finalize(FInsert);
-    FInsert = nullptr;
-    if (!exec("COMMIT"))
+    FInsert = SqliteStatement();
+    if (!exec(QStringLiteral("COMMIT")))
         return false;
-    sqlite3_close(FDb);
-    FDb = nullptr;
+    if (!FDb.close())
+        return failWriting(FDb.errorText());
     // The contents on disk before the name: a crash leaves the old target or the new one.
-    const int fd = ::open(QFile::encodeName(FTemporary).constData(), O_RDONLY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    const QByteArray temporary = QFile::encodeName(FTemporary);
+    if (const int error = syncToDisk(temporary, false))
+        return failWriting(SqliteReason::system(error));
     QFile::setPermissions(FTemporary, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
                                           | QFile::ReadOther);
-    if (std::rename(QFile::encodeName(FTemporary).constData(),
-                    QFile::encodeName(FTarget).constData()) != 0)
-        return fail(QStringLiteral("Tiedostoa %1 ei voi kirjoittaa.").arg(FTarget));
+    if (std::rename(temporary.constData(), QFile::encodeName(FTarget).constData()) != 0)
+        return fail(QStringLiteral("Tiedostoa %1 ei voi kirjoittaa: %2.")
+                        .arg(FTarget, SqliteReason::system(errno)));
     FTemporary.clear();
+    // The new name on disk too.
+    if (const int error = syncToDisk(QFile::encodeName(QFileInfo(FTarget).absolutePath()), true))
+        return fail(QStringLiteral("Tiedostoa %1 ei voi kirjoittaa: %2.")
+                        .arg(FTarget, SqliteReason::system(error)));
     return true;
 }
 
 void WordDbWriter::discard()
 {
-    if (FInsert)
-        sqlite3_finalize(FInsert);
-    FInsert = nullptr;
-    if (FDb)
-        sqlite3_close(FDb);
-    FDb = nullptr;
+    FInsert = SqliteStatement();
+    FDb.close();
     if (!FTemporary.isEmpty())
         QFile::remove(FTemporary);
     FTemporary.clear();
 }
 
-bool WordDbWriter::exec(const char *sql)
+bool WordDbWriter::exec(const QString &sql)
 {
-    if (sqlite3_exec(FDb, sql, nullptr, nullptr, nullptr) == SQLITE_OK)
-        return true;
-    return fail(QStringLiteral("Tietokantaan ei voi kirjoittaa (%1).")
-                    .arg(QString::fromUtf8(sqlite3_errmsg(FDb))));
+    return FDb.exec(sql) || failWriting(FDb.errorText());
+}
+
+bool WordDbWriter::failWriting(const QString &reason)
+{
+    return fail(QStringLiteral("Tietokantaan ei voi kirjoittaa: %1.").arg(reason));
 }
 
 bool WordDbWriter::fail(const QString &what)

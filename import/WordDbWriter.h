@@ -1,11 +1,10 @@
 #pragma once
 
+#include "SqliteDatabase.h"
+
 #include <QString>
 
 #include <array>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 // Writes a word database: table "kelmos" of three text columns (Finnish, Swedish, English),
 // rows in the order added. Everything goes into a temporary file beside the target, which
@@ -25,19 +24,21 @@ public:
     bool open();
     bool add(const Cells &row);
     // The open database, for tables of its own beside the words (the import report).
-    sqlite3 *handle() const { return FDb; }
-    // Finishes the file and puts it in place of the target.
+    SqliteDatabase &database() { return FDb; }
+    // Finishes the file, syncs it to the disk and puts it in place of the target; false,
+    // with the target untouched, when any of that fails.
     bool commit();
     void discard();
     QString errorString() const { return FError; }
 
 private:
-    bool exec(const char *sql);
+    bool exec(const QString &sql);
     bool fail(const QString &what);
+    bool failWriting(const QString &reason);
 
     QString FTarget;
     QString FTemporary;
-    sqlite3 *FDb = nullptr;
-    sqlite3_stmt *FInsert = nullptr;
+    SqliteDatabase FDb;
+    SqliteStatement FInsert;
     QString FError;
 };

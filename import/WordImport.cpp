@@ -2,6 +2,7 @@
 
 #include "ImportCache.h"
 #include "LocalPath.h"
+#include "SqliteDatabase.h"
 #include "WordCleaner.h"
 #include "WordDbReader.h"
 #include "WordDbWriter.h"
@@ -10,8 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <sqlite3.h>
 
 #include <cerrno>
 #include <functional>
@@ -199,8 +198,8 @@ bool sameFile(const QString &a, const QString &b)
 }
 
 // Reads FILE into the database WRITER makes. The database is kept only when the list is
-// usable and STORE, given the open database, has added what goes with it; when writing
-// fails without a reason of its own, WRITEFAILURE says why.
+// usable and STORE, given the open database, has added what goes with it; when STORE
+// fails, WRITEFAILURE (without its full stop) says what could not be done.
 // WRITEFAILED, when given, tells whether the database rather than the list failed.
 using StoreWith = std::function<bool(WordDbWriter &, const WordImport::Report &)>;
 WordImport::Report importInto(const QString &file, WordDbWriter &writer, const StoreWith &store = {},
@@ -223,9 +222,18 @@ WordImport::Report importInto(const QString &file, WordDbWriter &writer, const S
         writer.discard();
         if (writeFailed)
             *writeFailed = import.writeFailed();
-    } else if ((store && !store(writer, report)) || !writer.commit()) {
+    } else if (store && !store(writer, report)) {
+        // SQLite's reason in Finnish, as the writer's own failures give theirs.
+        const QString reason = writer.database().errorText();
         report.readable = false;
-        report.error = writer.errorString().isEmpty() ? writeFailure : writer.errorString();
+        report.error = reason.isEmpty() ? writeFailure + QLatin1Char('.')
+                                        : QStringLiteral("%1: %2.").arg(writeFailure, reason);
+        writer.discard();
+        if (writeFailed)
+            *writeFailed = true;
+    } else if (!writer.commit()) {
+        report.readable = false;
+        report.error = writer.errorString();
         if (writeFailed)
             *writeFailed = true;
     }
@@ -297,30 +305,20 @@ WordImport::Report WordImport::build(const QString &file, const QString &databas
 
 unsigned WordImport::languagesOf(const QString &file)
 {
-    sqlite3 *db = nullptr;
+    SqliteDatabase db;
+    SqliteDatabase::Table table;
+    if (!db.open(file, SqliteDatabase::ReadOnly)
+        || db.findTable(WordTable, table) != SqliteDatabase::Table::Readable)
+        return 0;
     unsigned found = 0;
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        QStringList columns;
-        sqlite3_stmt *query = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT * FROM \"kelmos\" LIMIT 0", -1, &query, nullptr) == SQLITE_OK) {
-            for (int i = 0; i < sqlite3_column_count(query) && i < 3; ++i)
-                columns << QString::fromUtf8(sqlite3_column_name(query, i));
-        }
-        sqlite3_finalize(query);
-        // Each column stops at its first word; only a column without any is read through.
-        for (int i = 0; i < columns.size(); ++i) {
-            const QByteArray sql = QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"kelmos\" WHERE "
-                                                  "trim(CAST(%1 AS TEXT)) <> '')")
-                                       .arg(quoted(columns.at(i)))
-                                       .toUtf8();
-            query = nullptr;
-            if (sqlite3_prepare_v2(db, sql.constData(), -1, &query, nullptr) == SQLITE_OK
-                && sqlite3_step(query) == SQLITE_ROW && sqlite3_column_int(query, 0) != 0)
-                found |= 1u << i;
-            sqlite3_finalize(query);
-        }
+    // Each column stops at its first word; only a column without any is read through.
+    for (int i = 0; i < table.columns.size() && i < 3; ++i) {
+        SqliteStatement any = db.prepare(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE "
+                                                        "trim(CAST(%2 AS TEXT)) <> '')")
+                                             .arg(quoted(table.name), quoted(table.columns.at(i))));
+        if (any.step() == SqliteStatement::Row && any.int64(0) != 0)
+            found |= 1u << i;
     }
-    sqlite3_close(db);
     return found;
 }
 
@@ -333,27 +331,6 @@ WordImport::GameList WordImport::prepareForGame(const QString &file, const QStri
     result.report.error = openProblem(file, f);
     if (!result.report.error.isEmpty())
         return result;
-
-    if (f.peek(SqliteMagic.size()) == SqliteMagic) {
-        // A word database is the board's own format: used as it is, the board cleans as it reads.
-        f.close();
-        WordDbReader reader(file);
-        const qint64 count = reader.open() ? reader.count() : -1;
-        if (count < 0) {
-            result.report.error = reader.errorString().isEmpty()
-                ? QStringLiteral("Sanataulua ”kelmos” ei voi lukea: tietokanta on vioittunut.")
-                : reader.errorString();
-        } else if (count == 0) {
-            result.report.error = QStringLiteral("Sanataulussa ”kelmos” ei ole yhtään riviä.");
-        } else {
-            result.report.readable = true;
-            result.report.kept = count;
-            result.report.languages = languagesOf(file);
-            result.database = QFileInfo(file).absoluteFilePath();
-            result.table = WordTable;
-        }
-        return result;
-    }
     f.close();
 
     const ImportCache cache(file, dataDir);
@@ -371,8 +348,8 @@ WordImport::GameList WordImport::prepareForGame(const QString &file, const QStri
     WordDbWriter writer(cache.databasePath());
     result.report = importInto(
         file, writer,
-        [&cache](WordDbWriter &w, const WordImport::Report &report) { return cache.store(w.handle(), report); },
-        QStringLiteral("Sanalistan tietokantaa ei voi kirjoittaa kansioon %1.").arg(dataDir), progress,
+        [&cache](WordDbWriter &w, const WordImport::Report &report) { return cache.store(w.database(), report); },
+        QStringLiteral("Sanalistan tietokantaa ei voi kirjoittaa kansioon %1").arg(dataDir), progress,
         &result.folderFailed);
     if (!result.report.readable)
         return result;

@@ -70,9 +70,11 @@ Report check(const QString &file);
 // is 2, and refuses to write over FILE itself.
 Report build(const QString &file, const QString &database);
 
-// Reads FILE for the game. An SQLite word database is used as it is; a text list is turned
-// into a word database (table "kelmos") under DATADIR, reused while the list is unchanged.
-// PROGRESS, when given, hears how far the reading has come and may stop it.
+// Reads FILE for the game as check(FILE) does, and writes the rows it keeps into a word
+// database (table "kelmos") under DATADIR, reused while the list's contents are unchanged.
+// A text list and an SQLite word database go the same way: the game never plays a list
+// check() calls unusable, nor a row it leaves out. PROGRESS, when given, hears how far the
+// reading has come and may stop it.
 GameList prepareForGame(const QString &file, const QString &dataDir, const Progress &progress = {});
 
 } // namespace WordImport

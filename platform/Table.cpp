@@ -1,24 +1,15 @@
 #include "Table.h"
 
 #include "KelmosError.h"
+#include "SqliteDatabase.h"
+#include "SqliteReason.h"
 #include "TableError.h"
 #include "WordText.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
-
-#include <atomic>
 
 namespace {
-
-QString quotedIdentifier(QString name)
-{
-    return QLatin1Char('"') + name.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
 
 bool looksLikeSqlite(const QString &path)
 {
@@ -31,21 +22,11 @@ bool looksLikeSqlite(const QString &path)
     return f.read(magic.size()) == magic;
 }
 
-// What a player can type of a stored cell; NULL is the empty word.
-QString cellText(const QVariant &cell)
-{
-    if (cell.isNull())
-        return QString();
-    return WordText::typable(WordText::decodeCell(cell.toByteArray()));
-}
-
 } // namespace
 
 Table::Table(QObject *owner)
     : QObject(owner)
 {
-    static std::atomic<int> counter{0};
-    FConnection = QStringLiteral("kelmos-table-%1").arg(++counter);
 }
 
 Table::~Table()
@@ -76,6 +57,7 @@ void Table::setActive(bool active)
 
 void Table::open()
 {
+    FDamaged = false;
     const QFileInfo info(FFile);
     if (!info.exists())
         throw TableError(TableError::Missing, FFile, FTableName,
@@ -94,28 +76,30 @@ void Table::open()
                          tr("Cannot open the word table \"%1\": %2 is not an SQLite database")
                              .arg(FTableName, FFile));
 
-    QString failure;
-    TableError::Problem problem = TableError::Damaged;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FConnection);
-        db.setDatabaseName(FFile);
-        // Read-only: the game never writes, and opening must not create a missing file.
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.open())
-            failure = db.lastError().text();
-        else if (!hasTable(db, FTableName, failure))
-            problem = failure.isEmpty() ? TableError::NoTable : TableError::Damaged;
-        else
-            FQuery = selectCells(db, failure);
-    }
-    if (!FQuery) {
-        QSqlDatabase::removeDatabase(FConnection);
-        if (problem == TableError::NoTable)
-            failure = tr("no such table: %1").arg(FTableName);
-        throw TableError(problem, FFile, FTableName,
-                         tr("Cannot open the word table \"%1\" in %2: %3").arg(FTableName, FFile, failure));
-    }
-    FColumns = FQuery->record().count();
+    // Read-only and defensive: the game never writes, opening must not create a missing
+    // file, and a player's file is read as one from outside.
+    auto db = std::make_unique<SqliteDatabase>();
+    SqliteDatabase::Table table;
+    SqliteDatabase::Table::Found found = SqliteDatabase::Table::Unreadable;
+    // The cursor only walks forward: a small page cache keeps a long game's heap small
+    // however long the list.
+    if (db->open(FFile, SqliteDatabase::ReadOnly) && db->exec(QStringLiteral("PRAGMA cache_size=-64")))
+        found = db->findTable(FTableName, table);
+    if (found == SqliteDatabase::Table::Missing)
+        throw TableError(TableError::NoTable, FFile, FTableName,
+                         tr("Cannot open the word table \"%1\" in %2: there is no such table")
+                             .arg(FTableName, FFile));
+    auto cells = std::make_unique<SqliteStatement>();
+    if (found == SqliteDatabase::Table::Readable)
+        *cells = db->prepare(table.selectCells);
+    FDamaged = !cells->isValid();
+    if (FDamaged)
+        throw TableError(TableError::Damaged, FFile, FTableName,
+                         tr("Cannot open the word table \"%1\" in %2: %3")
+                             .arg(FTableName, FFile, db->errorText()));
+    FDb = std::move(db);
+    FCells = std::move(cells);
+    FColumns = FCells->columnCount();
     FRow.clear();
     FEof = false;
     try {
@@ -126,58 +110,15 @@ void Table::open()
     }
 }
 
-bool Table::hasTable(const QSqlDatabase &db, const QString &name, QString &failure)
-{
-    // SQLite matches table names without regard to ASCII case.
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table', 'view') "
-                                      "AND name = ? COLLATE NOCASE"))) {
-        failure = query.lastError().databaseText();
-        return false;
-    }
-    query.addBindValue(name);
-    if (!query.exec()) {
-        failure = query.lastError().databaseText();
-        return false;
-    }
-    return query.next();
-}
-
-std::unique_ptr<QSqlQuery> Table::selectCells(const QSqlDatabase &db, QString &failure)
-{
-    const QString table = quotedIdentifier(FTableName);
-    QSqlQuery names(db);
-    if (!names.exec(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(table))) {
-        failure = names.lastError().databaseText();
-        return nullptr;
-    }
-    // Each cell as its stored bytes: SQLite's own text conversion would turn bytes that
-    // are not UTF-8 into replacement characters before we could read them as Latin-1.
-    QStringList cells;
-    const QSqlRecord record = names.record();
-    for (int i = 0; i < record.count(); ++i)
-        cells << QStringLiteral("CAST(%1 AS BLOB)").arg(quotedIdentifier(record.fieldName(i)));
-    auto query = std::make_unique<QSqlQuery>(db);
-    query->setForwardOnly(true);
-    if (!query->prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                            .arg(cells.join(QLatin1String(", ")), table))
-        || !query->exec()) {
-        failure = query->lastError().databaseText();
-        return nullptr;
-    }
-    return query;
-}
-
 void Table::close()
 {
-    if (!FQuery)
+    if (!FCells)
         return;
-    FQuery.reset();
+    // The statement before its connection.
+    FCells.reset();
+    FDb.reset();
     FRow.clear();
     FColumns = 0;
-    QSqlDatabase::database(FConnection, false).close();
-    QSqlDatabase::removeDatabase(FConnection);
 }
 
 void Table::requireOpen() const
@@ -186,18 +127,29 @@ void Table::requireOpen() const
         throw KelmosError(tr("The word table \"%1\" is closed").arg(FTableName));
 }
 
+void Table::readFailed(int resultCode)
+{
+    FDamaged = true;
+    // Seen by the player in the middle of a game: said in Finnish, as the opening errors are.
+    throw TableError(TableError::Damaged, FFile, FTableName,
+                     QStringLiteral("Sanataulua ”%1” ei voi lukea tiedostosta %2: %3.")
+                         .arg(FTableName, FFile, SqliteReason::finnish(resultCode)));
+}
+
 bool Table::fetch()
 {
-    if (!FQuery->next()) {
-        if (FQuery->lastError().isValid())
-            throw TableError(TableError::Damaged, FFile, FTableName,
-                             tr("Cannot read the word table \"%1\" in %2: %3")
-                                 .arg(FTableName, FFile, FQuery->lastError().databaseText()));
+    switch (FCells->step()) {
+    case SqliteStatement::Done:
         return false;
+    case SqliteStatement::Error:
+        readFailed(FCells->resultCode());
+    case SqliteStatement::Row:
+        break;
     }
     FRow.clear();
+    // What a player can type of each stored cell; NULL is the empty word.
     for (int i = 0; i < FColumns; ++i)
-        FRow.append(cellText(FQuery->value(i)));
+        FRow.append(FCells->isNull(i) ? QString() : WordText::typable(WordText::decodeCell(FCells->bytes(i))));
     return true;
 }
 
@@ -205,9 +157,7 @@ void Table::first()
 {
     requireOpen();
     FRow.clear();
-    if (!FQuery->exec())
-        throw KelmosError(tr("Cannot read the word table \"%1\" in %2: %3")
-                              .arg(FTableName, FFile, FQuery->lastError().databaseText()));
+    FCells->reset();
     FEof = !fetch();
 }
 

@@ -6,10 +6,11 @@
 
 #include <memory>
 
-class QSqlDatabase;
-class QSqlQuery;
+class SqliteDatabase;
+class SqliteStatement;
 
-// Read-only cursor over one table of an SQLite file, rows in their stored order. Rows
+// Read-only cursor over one table or view of an SQLite file, rows in their stored order
+// (a view in its own, a table without rowid in its key's). Rows
 // are fetched one at a time, so a table of any length costs the same to open. Each cell
 // reads as a player can type it: bytes that are not UTF-8 taken as Latin-1, control and
 // invisible format characters removed, composed (NFC).
@@ -28,7 +29,7 @@ public:
     // Names the file and the table; a different source is refused while the table is open.
     void setSource(const QString &file, const QString &tableName);
 
-    bool isActive() const { return FQuery != nullptr; }
+    bool isActive() const { return FCells != nullptr; }
     void setActive(bool active);
 
     void first();
@@ -39,21 +40,23 @@ public:
     int fieldCount() const { return FColumns; }
     // True when the table had no row when it was opened last.
     bool isEmpty() const { return FEmpty; }
+    // True when the file was found damaged at the last opening or reading.
+    bool isDamaged() const { return FDamaged; }
 
 private:
     void open();
     void close();
     void requireOpen() const;
     bool fetch();
-    static bool hasTable(const QSqlDatabase &db, const QString &name, QString &failure);
-    std::unique_ptr<QSqlQuery> selectCells(const QSqlDatabase &db, QString &failure);
+    [[noreturn]] void readFailed(int resultCode);
 
     QString FFile;
     QString FTableName;
-    QString FConnection;
-    std::unique_ptr<QSqlQuery> FQuery;
+    std::unique_ptr<SqliteDatabase> FDb;
+    std::unique_ptr<SqliteStatement> FCells;
     QStringList FRow;
     int FColumns = 0;
     bool FEof = false;
     bool FEmpty = false;
+    bool FDamaged = false;
 };

@@ -13,10 +13,10 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 log=$root/build/setup.log
 
-# Build tools, Qt 6 with the SQLite driver and Designer, the fonts of the windows, and
-# the portal theme that gives file dialogs on GTK-based desktops, Qt's native Wayland
-# platform and its Finnish catalogue.
-packages_build=(cmake g++ make qt6-base-dev qt6-tools-dev libqt6sql6-sqlite libqt6opengl6-dev libsqlite3-dev
+# Build tools, Qt 6 with Designer, SQLite, the fonts of the windows, the portal theme that
+# gives file dialogs on GTK-based desktops, Qt's native Wayland platform and its Finnish
+# catalogue.
+packages_build=(cmake g++ make qt6-base-dev qt6-tools-dev libqt6opengl6-dev libsqlite3-dev
     fonts-liberation2 fonts-bebas-neue fonts-lobster fonts-comic-neue fonts-dejavu-core qt6-xdgdesktopportal-platformtheme
     qt6-wayland qt6-translations-l10n)
 # What the tests need beyond the build: a headless X server with keymaps, a robot, a headless

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 namespace SqliteReason {
 
 QString finnish(int resultCode)
@@ -49,6 +51,43 @@ QString finnish(int resultCode)
         // Among them SQLITE_ERROR: a statement the file's contents do not allow, such as a
         // missing table or a function an outside schema may not use.
         return QStringLiteral("tietokantaa ei voi lukea");
+    }
+}
+
+bool isDamaged(int resultCode)
+{
+    const int primary = resultCode & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
+}
+
+QString system(int errorNumber)
+{
+    switch (errorNumber) {
+    case 0:
+        return QString();
+    case ENOSPC:
+        return finnish(SQLITE_FULL);
+    case EDQUOT:
+        return QStringLiteral("levytilan kiintiö on täynnä");
+    case EIO:
+        return finnish(SQLITE_IOERR);
+    case EACCES:
+    case EPERM:
+        return finnish(SQLITE_PERM);
+    case EROFS:
+        return QStringLiteral("levylle ei voi kirjoittaa");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("kansiota ei löydy");
+    case EISDIR:
+        return QStringLiteral("samanniminen kansio on tiellä");
+    case EXDEV:
+        return QStringLiteral("tiedostoa ei voi siirtää toiselle levylle");
+    case ENOMEM:
+        return finnish(SQLITE_NOMEM);
+    default:
+        // Never the system's English text: its number is enough to look it up.
+        return QStringLiteral("käyttöjärjestelmä ilmoitti virheen %1").arg(errorNumber);
     }
 }
 

@@ -56,6 +56,15 @@ SqliteStatement &SqliteStatement::bind(int index, double value)
     return *this;
 }
 
+SqliteStatement &SqliteStatement::bindBlob(int index, const QByteArray &value)
+{
+    // Never NULL: an empty array is the empty BLOB.
+    static const char empty = 0;
+    sqlite3_bind_blob(FStatement, index, value.isEmpty() ? &empty : value.constData(), int(value.size()),
+                      SQLITE_TRANSIENT);
+    return *this;
+}
+
 SqliteStatement &SqliteStatement::bindNull(int index)
 {
     sqlite3_bind_null(FStatement, index);

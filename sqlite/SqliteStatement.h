@@ -30,6 +30,8 @@ public:
     SqliteStatement &bind(int index, const QString &value);
     SqliteStatement &bind(int index, qint64 value);
     SqliteStatement &bind(int index, double value);
+    // The bytes as a BLOB, exactly as they are.
+    SqliteStatement &bindBlob(int index, const QByteArray &value);
     SqliteStatement &bindNull(int index);
 
     Step step();

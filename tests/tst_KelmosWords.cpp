@@ -1,8 +1,8 @@
+#include "TestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -50,17 +50,8 @@ private:
     QStringList rowsIn(const QString &name)
     {
         QStringList rows;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("out"));
-            db.setDatabaseName(FDir.filePath(name));
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-            if (db.open()) {
-                QSqlQuery q(QStringLiteral("SELECT * FROM kelmos ORDER BY rowid"), db);
-                while (q.next())
-                    rows << q.value(0).toString() + '|' + q.value(1).toString() + '|' + q.value(2).toString();
-            }
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("out"));
+        for (const QStringList &row : readWordDb(FDir.filePath(name)))
+            rows << row.join('|');
         return rows;
     }
 

@@ -413,6 +413,46 @@ private slots:
         QFile::rename(dbPath() + ".away", dbPath());
     }
 
+    // A damaged word database is said once, in Finnish, with what to do; new games and a
+    // language choice say nothing more and nothing moves.
+    void damagedDatabase_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("header only") << QByteArray("SQLite format 3\0", 16) + QByteArray(300, 'Z');
+        QTest::newRow("cut short") << QByteArray();
+    }
+    void damagedDatabase()
+    {
+        QFETCH(QByteArray, bytes);
+        F.reset();
+        QVERIFY(QFile::rename(dbPath(), dbPath() + ".away"));
+        if (bytes.isEmpty()) {
+            QVector<QStringList> rows;
+            for (int i = 0; i < 2000; ++i)
+                rows.append({QString("sana%1").arg(i), "ord", "word"});
+            makeWordDb(dbPath(), "kelmos", rows);
+            QVERIFY(QFile(dbPath()).resize(4096));
+        } else {
+            QFile f(dbPath());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        BoxWatcher boxes;
+        F = std::make_unique<TFormTesti>();
+        QCOMPARE(boxes.boxes.size(), 1);
+        const QString said = boxes.boxes.at(0).text;
+        QVERIFY2(said.contains(QString::fromUtf8("tiedosto on vioittunut")) && said.contains("kelmos.mdb")
+                     && said.contains(QString::fromUtf8("asentaa pelin uudelleen")),
+                 qPrintable(said));
+        F->New1->trigger();
+        F->New1->trigger();
+        F->Svenska1->trigger();
+        QVERIFY2(boxes.boxes.size() == 1, qPrintable(boxes.texts().join('\n')));
+        QCOMPARE(speeds(), QVector<int>(TFormTesti::BlockCount, 0));
+        QVERIFY(QFile::remove(dbPath()));
+        QVERIFY(QFile::rename(dbPath() + ".away", dbPath()));
+    }
+
     void noPictures()
     {
         F.reset();

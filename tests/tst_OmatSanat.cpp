@@ -4,6 +4,7 @@
 #include "Lautha.h"
 #include "OmatSanat.h"
 #include "DataFolder.h"
+#include "SqliteDatabase.h"
 #include "TestSupport.h"
 #include "Timer.h"
 #include "WordImport.h"
@@ -19,8 +20,6 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -55,21 +54,20 @@ private:
     static void makeRawWords(const QString &path, const QVector<QList<QByteArray>> &rows)
     {
         QFile::remove(path);
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "raw");
-            db.setDatabaseName(path);
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(q.exec("CREATE TABLE kelmos (suomi TEXT, ruotsi TEXT, englanti TEXT)"));
-            QVERIFY(q.prepare("INSERT INTO kelmos VALUES (CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT))"));
-            for (const QList<QByteArray> &row : rows) {
-                for (int i = 0; i < 3; ++i)
-                    q.bindValue(i, row.at(i).isNull() ? QVariant() : QVariant(row.at(i)));
-                QVERIFY(q.exec());
+        SqliteDatabase db;
+        QVERIFY(db.open(path, SqliteDatabase::Create));
+        QVERIFY(db.exec("CREATE TABLE kelmos (suomi TEXT, ruotsi TEXT, englanti TEXT)"));
+        SqliteStatement insert =
+            db.prepare("INSERT INTO kelmos VALUES (CAST(?1 AS TEXT), CAST(?2 AS TEXT), CAST(?3 AS TEXT))");
+        for (const QList<QByteArray> &row : rows) {
+            for (int i = 0; i < 3; ++i) {
+                if (row.at(i).isNull())
+                    insert.bindNull(i + 1);
+                else
+                    insert.bindBlob(i + 1, row.at(i));
             }
-            db.close();
+            QVERIFY(insert.run());
         }
-        QSqlDatabase::removeDatabase("raw");
     }
 
     static void writeFile(const QString &path, const QByteArray &bytes)
@@ -322,6 +320,7 @@ private slots:
         QTest::newRow("other table") << "othertable";
         QTest::newRow("two columns") << "twocolumns";
         QTest::newRow("no rows") << "norows";
+        QTest::newRow("only blank rows") << "blankrows";
         QTest::newRow("damaged") << "damaged";
     }
     void unusableList()
@@ -343,6 +342,8 @@ private slots:
             makeWordDb(file, "kelmos", {{"yksi", "ett"}, {"kaksi", "två"}}, 2);
         } else if (kind == "norows") {
             makeWords(file, "x", 0);
+        } else if (kind == "blankrows") {
+            makeWordDb(file, "kelmos", {{"", " ", ""}, {QString(), QString(), QString()}});
         } else if (kind == "damaged") {
             writeFile(file, QByteArray("SQLite format 3\0", 16) + QByteArray(300, 'Z'));
         }
@@ -833,14 +834,9 @@ private slots:
             QFile f(copy);
             QVERIFY(f.resize(f.size() / 2));
         } else {
-            {
-                QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "damage");
-                db.setDatabaseName(copy);
-                QVERIFY(db.open());
-                QVERIFY(QSqlQuery(db).exec("DROP TABLE kelmos"));
-                db.close();
-            }
-            QSqlDatabase::removeDatabase("damage");
+            SqliteDatabase db;
+            QVERIFY(db.open(copy, SqliteDatabase::ReadWrite));
+            QVERIFY(db.exec("DROP TABLE kelmos"));
         }
         BoxWatcher boxes;
         start();
@@ -874,7 +870,27 @@ private slots:
         QVERIFY(remembered().isEmpty());
     }
 
-    // A hand-made database with words no keyboard can type: the board shows what can be.
+    // An SQLite list is cleaned and reported as a text list is.
+    void reportOfRowsLeftOutOfADatabase()
+    {
+        makeWordDb(list("rivit.mdb"), "kelmos",
+                   {{"kissa", "katt", "cat"}, {"", "", ""}, {" koira", "hund", "dog"},
+                    {QString(41, 'a'), "x", "y"}, {"talo", "hus", "house"}});
+        const WordImport::Report report = WordImport::check(list("rivit.mdb"));
+        QCOMPARE(report.leftOutCount(), 2);
+        BoxWatcher boxes;
+        start();
+        F->AvaaSanalista(list("rivit.mdb"));
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes.at(0).icon, QMessageBox::Information);
+        QCOMPARE(boxes.boxes.at(0).text, report.summary());
+        QCOMPARE(words().mid(0, 3), QStringList({"kissa", "koira", "talo"}));
+        type("koira");
+        QCOMPARE(F->pisteet(), 55);
+    }
+
+    // A hand-made database with words no keyboard can type: cleaned as a text list is (a tab
+    // between words a space), the board shows what can be typed.
     void handMadeDatabase()
     {
         makeRawWords(list("kasin.mdb"),
@@ -889,7 +905,7 @@ private slots:
         F->AvaaSanalista(list("kasin.mdb"));
         // A row without a word in the language shown is passed over.
         QStringList seen = words();
-        QCOMPARE(seen.mid(0, 6), QStringList({"kissa", "[0m", "koira", QString::fromUtf8("äiti"), "talo", "kissa"}));
+        QCOMPARE(seen.mid(0, 6), QStringList({"kis sa", "[0m", "koira", QString::fromUtf8("äiti"), "talo", "kis sa"}));
         type(QString::fromUtf8("äiti"));
         QCOMPARE(F->pisteet(), 44);
         // The cursor goes on from the row after the last word taken, past the row whose

@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 // The one SQLite layer: how it finds and reads a word table, what it refuses, and how it
 // says why in Finnish.
 class tst_SqliteDatabase : public QObject
@@ -145,6 +147,25 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, reason);
         QCOMPARE(SqliteReason::finnish(code), reason);
+    }
+
+    // The system's errors of a write (fsync, close, rename) in the same words, never its English.
+    void systemErrorsAreFinnish_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("disk full") << int(ENOSPC) << "levy on täynnä";
+        QTest::newRow("i/o") << int(EIO) << "levyn lukeminen tai kirjoittaminen epäonnistui";
+        QTest::newRow("permission") << int(EACCES) << "käyttöoikeus ei riitä";
+        QTest::newRow("read-only file system") << int(EROFS) << "levylle ei voi kirjoittaa";
+        QTest::newRow("any other") << int(EMLINK) << QString("käyttöjärjestelmä ilmoitti virheen %1").arg(EMLINK);
+    }
+
+    void systemErrorsAreFinnish()
+    {
+        QFETCH(int, error);
+        QFETCH(QString, reason);
+        QCOMPARE(SqliteReason::system(error), reason);
     }
 };
 

@@ -1,12 +1,11 @@
 #include "KelmosError.h"
+#include "SqliteDatabase.h"
 #include "Table.h"
 #include "TableError.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -37,19 +36,16 @@ private:
     void makeRawDb(const QString &file, const QByteArray &bytes, const QString &storage)
     {
         QFile::remove(file);
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "raw");
-            db.setDatabaseName(file);
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(q.exec("CREATE TABLE w (c)"));
-            const QString value = storage == "blob" ? "?" : QString("CAST(? AS %1)").arg(storage);
-            QVERIFY(q.prepare(QString("INSERT INTO w VALUES (%1)").arg(value)));
-            q.addBindValue(bytes.isNull() ? QVariant() : QVariant(bytes));
-            QVERIFY(q.exec());
-            db.close();
-        }
-        QSqlDatabase::removeDatabase("raw");
+        SqliteDatabase db;
+        QVERIFY(db.open(file, SqliteDatabase::Create));
+        QVERIFY(db.exec("CREATE TABLE w (c)"));
+        const QString value = storage == "blob" ? "?1" : QString("CAST(?1 AS %1)").arg(storage);
+        SqliteStatement insert = db.prepare(QString("INSERT INTO w VALUES (%1)").arg(value));
+        if (bytes.isNull())
+            insert.bindNull(1);
+        else
+            insert.bindBlob(1, bytes);
+        QVERIFY(insert.run());
     }
 
     TableError::Problem problemOf(const QString &file, const QString &table, QString &reason)

@@ -1,7 +1,7 @@
+#include "SqliteDatabase.h"
+#include "TestSupport.h"
+
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTextStream>
 #include <QtTest>
 
@@ -12,6 +12,13 @@ class tst_WordDb : public QObject
 
 private:
     QVector<QStringList> FList;
+    SqliteDatabase FDb;
+
+    qint64 count(const QString &sql)
+    {
+        SqliteStatement query = FDb.prepare(sql);
+        return query.step() == SqliteStatement::Row ? query.int64(0) : -1;
+    }
 
 private slots:
     void initTestCase()
@@ -24,37 +31,29 @@ private slots:
             if (!line.trimmed().isEmpty() && !line.startsWith('#'))
                 FList.append(line.split('\t'));
         }
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE");
-        db.setDatabaseName(QStringLiteral(KELMOS_DATABASE));
-        db.setConnectOptions("QSQLITE_OPEN_READONLY");
-        QVERIFY(db.open());
+        QVERIFY(FDb.open(QStringLiteral(KELMOS_DATABASE), SqliteDatabase::ReadOnly));
     }
 
     void rowsInTheListsOrder()
     {
         QVERIFY(FList.size() >= 1500);
-        QSqlQuery q("SELECT * FROM kelmos ORDER BY rowid");
-        QCOMPARE(q.record().count(), 3);
-        int row = 0;
-        while (q.next()) {
-            QVERIFY(row < FList.size());
+        const QVector<QStringList> rows = readWordDb(QStringLiteral(KELMOS_DATABASE));
+        QCOMPARE(rows.size(), FList.size());
+        for (int row = 0; row < rows.size(); ++row) {
+            QCOMPARE(rows.at(row).size(), 3);
             for (int c = 0; c < 3; ++c)
-                QCOMPARE(q.value(c).toString(), FList.at(row).at(c).normalized(QString::NormalizationForm_C));
-            ++row;
+                QCOMPARE(rows.at(row).at(c), FList.at(row).at(c).normalized(QString::NormalizationForm_C));
         }
-        QCOMPARE(row, FList.size());
     }
 
     void textColumnsWithoutDuplicates()
     {
-        QSqlQuery types("SELECT COUNT(*) FROM kelmos WHERE typeof(suomi) <> 'text' "
-                        "OR typeof(svenska) <> 'text' OR typeof(english) <> 'text'");
-        QVERIFY(types.next());
-        QCOMPARE(types.value(0).toInt(), 0);
-        QSqlQuery distinct("SELECT COUNT(*) FROM (SELECT DISTINCT lower(suomi), lower(svenska), "
-                           "lower(english) FROM kelmos)");
-        QVERIFY(distinct.next());
-        QCOMPARE(distinct.value(0).toInt(), FList.size());
+        QCOMPARE(count("SELECT COUNT(*) FROM kelmos WHERE typeof(suomi) <> 'text' "
+                       "OR typeof(svenska) <> 'text' OR typeof(english) <> 'text'"),
+                 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM (SELECT DISTINCT lower(suomi), lower(svenska), "
+                       "lower(english) FROM kelmos)"),
+                 FList.size());
     }
 };
 

@@ -1,3 +1,4 @@
+#include "SqliteDatabase.h"
 #include "TestSupport.h"
 #include "WordImport.h"
 
@@ -5,13 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
-// A list opened in the game: imported once into the data folder, reused while it is
-// unchanged, made again when it changes; a word database used as it is.
+// A list opened in the game: imported once into the data folder, reused while its
+// contents are unchanged, made again when they change; a word database cleaned like a list.
 class tst_WordImport : public QObject
 {
     Q_OBJECT
@@ -34,17 +33,8 @@ private:
     static QStringList firstColumn(const QString &database, const QString &table)
     {
         QStringList words;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("words"));
-            db.setDatabaseName(database);
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-            if (db.open()) {
-                QSqlQuery q(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table), db);
-                while (q.next())
-                    words << q.value(0).toString();
-            }
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("words"));
+        for (const QStringList &row : readWordDb(database, table))
+            words << row.value(0);
         return words;
     }
 
@@ -101,19 +91,82 @@ private slots:
         QCOMPARE(second.report.exitCode(), 0);
     }
 
-    void usesAWordDatabaseAsItIs()
+    // The player's SQLite file goes the way of a text list: read-only, in a stable order,
+    // cleaned, and played from a copy in the data folder; the file itself stays as it was.
+    void cleansAWordDatabaseIntoACopy_data()
     {
-        const QString database = FDir.filePath(QStringLiteral("omat.txt"));
-        makeWordDb(database, QStringLiteral("kelmos"), {{"kissa", "katt", "cat"}});
+        QTest::addColumn<QString>("schema");
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<int>("leftOut");
+        const QString longWord(41, QLatin1Char('a'));
+        QTest::newRow("rows to clean")
+            << "CREATE TABLE kelmos (s, r, e); INSERT INTO kelmos VALUES ('', '', ''), (' talo', 'hus', 'house'), "
+               "('" + longWord + "', 'x', 'y'), ('kissa', 'katt', 'cat'), (NULL, NULL, NULL);"
+            << QStringList{"talo", "kissa"} << 3;
+        QTest::newRow("without rowid")
+            << "CREATE TABLE kelmos (s TEXT PRIMARY KEY, r, e) WITHOUT ROWID; "
+               "INSERT INTO kelmos VALUES ('talo', 'hus', 'house'), ('auto', 'bil', 'car');"
+            << QStringList{"auto", "talo"} << 0;
+        QTest::newRow("view")
+            << "CREATE TABLE w (s, r, e); INSERT INTO w VALUES ('yksi', 'en', 'one'), ('kaksi', 'två', 'two'); "
+               "CREATE VIEW kelmos AS SELECT * FROM w ORDER BY s;"
+            << QStringList{"kaksi", "yksi"} << 0;
+        QTest::newRow("trigger in the schema")
+            << "CREATE TABLE kelmos (s, r, e); CREATE TABLE loki (x); "
+               "CREATE TRIGGER t AFTER INSERT ON kelmos BEGIN INSERT INTO loki VALUES (1); END; "
+               "INSERT INTO kelmos VALUES ('kissa', 'katt', 'cat');"
+            << QStringList{"kissa"} << 0;
+        QTest::newRow("virtual table beside")
+            << "CREATE VIRTUAL TABLE haku USING fts4(x); CREATE TABLE kelmos (s, r, e); "
+               "INSERT INTO kelmos VALUES ('koira', 'hund', 'dog');"
+            << QStringList{"koira"} << 0;
+    }
+
+    void cleansAWordDatabaseIntoACopy()
+    {
+        QFETCH(QString, schema);
+        QFETCH(QStringList, words);
+        QFETCH(int, leftOut);
+        const QString database = FDir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-') + ".db");
+        {
+            SqliteDatabase db;
+            QVERIFY(db.open(database, SqliteDatabase::Create));
+            QVERIFY2(db.exec(schema), qPrintable(db.errorText()));
+        }
         const QByteArray bytes = [&] { QFile f(database); f.open(QIODevice::ReadOnly); return f.readAll(); }();
         const WordImport::GameList game = WordImport::prepareForGame(database, dataDir());
-        QVERIFY(game.report.readable);
-        QCOMPARE(game.database, QFileInfo(database).absoluteFilePath());
+        QVERIFY2(game.report.readable, qPrintable(game.report.error));
+        QCOMPARE(QFileInfo(game.database).absolutePath(), QDir(dataDir()).absolutePath());
         QCOMPARE(game.table, QStringLiteral("kelmos"));
-        QCOMPARE(game.report.kept, 1);
+        QCOMPARE(firstColumn(game.database, game.table), words);
+        QCOMPARE(game.report.kept, words.size());
+        QCOMPARE(int(game.report.leftOutCount()), leftOut);
+        // The same report as kelmos-words check gives.
+        QCOMPARE(game.report.text(), WordImport::check(database).text());
         QFile f(database);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), bytes);
+    }
+
+    // An edit that keeps the size and the time stamp (cp -p, touch -r) is still seen.
+    void importsASameSizeEditWithTheOldTime()
+    {
+        const QString list = write(QStringLiteral("aika.tsv"), "kissa\tkatt\tcat\n");
+        const WordImport::GameList first = WordImport::prepareForGame(list, dataDir());
+        QCOMPARE(firstColumn(first.database, first.table), QStringList{"kissa"});
+        const QDateTime stamp = QFileInfo(list).lastModified();
+
+        write(QStringLiteral("aika.tsv"), "koira\thund\tdog\n");
+        QFile edited(list);
+        QVERIFY(edited.open(QIODevice::ReadWrite));
+        QVERIFY(edited.setFileTime(stamp, QFileDevice::FileModificationTime));
+        edited.close();
+        QCOMPARE(QFileInfo(list).lastModified(), stamp);
+        QCOMPARE(QFileInfo(list).size(), 15);
+
+        const WordImport::GameList second = WordImport::prepareForGame(list, dataDir());
+        QCOMPARE(second.database, first.database);
+        QCOMPARE(firstColumn(second.database, second.table), QStringList{"koira"});
     }
 
     void refusesWhatCannotBeUsed_data()
@@ -124,6 +177,7 @@ private slots:
         QTest::newRow("word table of two columns") << "kapea.mdb" << "Sanataulussa ”kelmos” on vain 2 saraketta; tarvitaan kolme (suomi, ruotsi, englanti).";
         QTest::newRow("empty word table") << "tyhja.mdb" << "Sanataulussa ”kelmos” ei ole yhtään riviä.";
         QTest::newRow("damaged database") << "rikki.mdb" << "Tiedosto on vioittunut SQLite-tietokanta, eikä sitä voi lukea.";
+        QTest::newRow("every row of a database blank") << "tyhjat.mdb" << "Listasta ei voitu ottaa yhtään riviä: kaikki 2 riviä jätettiin pois.";
         QTest::newRow("every row left out") << "pois.csv" << "Listasta ei voitu ottaa yhtään riviä: kaikki 2 riviä jätettiin pois.";
         QTest::newRow("empty list") << "tyhja.tsv" << "Tiedosto on tyhjä.";
         QTest::newRow("folder") << "kansio" << "Tämä on kansio, ei sanalista.";
@@ -136,6 +190,7 @@ private slots:
         QFETCH(QString, error);
         makeWordDb(FDir.filePath(QStringLiteral("toinen.mdb")), QStringLiteral("sanat"), {{"a", "b", "c"}});
         makeWordDb(FDir.filePath(QStringLiteral("tyhja.mdb")), QStringLiteral("kelmos"), {});
+        makeWordDb(FDir.filePath(QStringLiteral("tyhjat.mdb")), QStringLiteral("kelmos"), {{"", " ", ""}, {QString(), QString(), QString()}});
         makeWordDb(FDir.filePath(QStringLiteral("kapea.mdb")), QStringLiteral("kelmos"), {{"kissa", "katt"}}, 2);
         write(QStringLiteral("rikki.mdb"), QByteArray("SQLite format 3\0", 16) + QByteArray(4000, '\x5a'));
         write(QStringLiteral("pois.csv"), ";;\n\"\";\n");

@@ -5,8 +5,6 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -39,17 +37,8 @@ private:
     static QStringList rowsIn(const QString &database)
     {
         QStringList rows;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rows"));
-            db.setDatabaseName(database);
-            if (db.open()) {
-                QSqlQuery q(QStringLiteral("SELECT * FROM kelmos ORDER BY rowid"), db);
-                while (q.next())
-                    rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()}
-                                .join(QLatin1Char('|'));
-            }
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("rows"));
+        for (const QStringList &row : readWordDb(database))
+            rows << row.join(QLatin1Char('|'));
         return rows;
     }
 

@@ -1,46 +1,63 @@
 #include "TestSupport.h"
 
+#include "SqliteDatabase.h"
+#include "SqliteReason.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPointer>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QFile>
 
 void makeWordDb(const QString &path, const QString &table, const QVector<QStringList> &rows,
                 int columns)
 {
     QFile::remove(path);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
-        db.setDatabaseName(path);
-        if (!db.open())
-            qFatal("fixture: %s", qPrintable(db.lastError().text()));
-        QString quotedTable = table;
-        quotedTable.replace(QLatin1Char('"'), QLatin1String("\"\""));
-        quotedTable = QLatin1Char('"') + quotedTable + QLatin1Char('"');
-        QStringList cols;
-        QStringList marks;
-        for (int i = 0; i < columns; ++i) {
-            cols << QStringLiteral("c%1 TEXT").arg(i);
-            marks << QStringLiteral("?");
-        }
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedTable, cols.join(QLatin1Char(',')))))
-            qFatal("fixture: %s", qPrintable(q.lastError().text()));
-        db.transaction();
-        q.prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(quotedTable, marks.join(QLatin1Char(','))));
-        for (const QStringList &row : rows) {
-            for (int i = 0; i < columns; ++i)
-                q.bindValue(i, i < row.size() && !row.at(i).isNull() ? QVariant(row.at(i)) : QVariant());
-            if (!q.exec())
-                qFatal("fixture: %s", qPrintable(q.lastError().text()));
-        }
-        db.commit();
-        db.close();
+    SqliteDatabase db;
+    if (!db.open(path, SqliteDatabase::Create))
+        qFatal("fixture: %s", qPrintable(db.errorText()));
+    QString quotedTable = table;
+    quotedTable.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    quotedTable = QLatin1Char('"') + quotedTable + QLatin1Char('"');
+    QStringList cols;
+    QStringList marks;
+    for (int i = 0; i < columns; ++i) {
+        cols << QStringLiteral("c%1 TEXT").arg(i);
+        marks << QStringLiteral("?%1").arg(i + 1);
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+    if (!db.exec(QStringLiteral("CREATE TABLE %1 (%2); BEGIN").arg(quotedTable, cols.join(QLatin1Char(',')))))
+        qFatal("fixture: %s", qPrintable(db.errorText()));
+    SqliteStatement insert =
+        db.prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(quotedTable, marks.join(QLatin1Char(','))));
+    for (const QStringList &row : rows) {
+        for (int i = 0; i < columns; ++i) {
+            if (i < row.size() && !row.at(i).isNull())
+                insert.bind(i + 1, row.at(i));
+            else
+                insert.bindNull(i + 1);
+        }
+        if (!insert.run())
+            qFatal("fixture: %s", qPrintable(SqliteReason::finnish(insert.resultCode())));
+    }
+    if (!db.exec(QStringLiteral("COMMIT")))
+        qFatal("fixture: %s", qPrintable(db.errorText()));
+}
+
+QVector<QStringList> readWordDb(const QString &path, const QString &table)
+{
+    QVector<QStringList> rows;
+    SqliteDatabase db;
+    if (!db.open(path, SqliteDatabase::ReadOnly))
+        return rows;
+    QString quotedTable = table;
+    quotedTable.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    SqliteStatement read = db.prepare(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(quotedTable));
+    while (read.step() == SqliteStatement::Row) {
+        QStringList row;
+        for (int i = 0; i < read.columnCount(); ++i)
+            row << read.text(i);
+        rows << row;
+    }
+    return rows;
 }
 
 BoxWatcher::BoxWatcher()

@@ -13,6 +13,9 @@
 void makeWordDb(const QString &path, const QString &table, const QVector<QStringList> &rows,
                 int columns = 3);
 
+// Every row of a table in rowid order, each cell as text; empty when it cannot be read.
+QVector<QStringList> readWordDb(const QString &path, const QString &table = QStringLiteral("kelmos"));
+
 // Answers the modal message boxes that open while it lives: records each and presses OK.
 // A test that wants to act while a box is open sets whileOpen; the box closes after it.
 class BoxWatcher : public QObject
