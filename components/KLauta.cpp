@@ -118,6 +118,14 @@ QString TKLauta::OtaVastaus()
     return FTaulu->field(FVastausKieli);
 }
 
+QStringList TKLauta::OtaRivi()
+{
+    QStringList cells;
+    for (int i = 0; i < 3; ++i)
+        cells << (i < FTaulu->fieldCount() ? FTaulu->field(i) : QString());
+    return cells;
+}
+
 int TKLauta::Roskis()
 {
     return ++FRoskis;

@@ -10,6 +10,7 @@
 #include "Random.h"
 #include "TextCompare.h"
 #include "Timer.h"
+#include "Tulokset.h"
 #include "WindowPlace.h"
 
 #include <QActionGroup>
@@ -85,6 +86,9 @@ TFormTesti::TFormTesti(QWidget *parent, const QString &wordList)
     addAction(OpenList1);
     bind(OpenList1, &TFormTesti::OpenList1Click);
     bind(BuiltIn1, &TFormTesti::BuiltIn1Click);
+    FTulokset = new Tulokset(KLauta1, File1, {Looser1, Hacker1, Guru1}, this, OmatSanat::dataDir());
+    FTulokset->listFile = [this] { return FOmatSanat->file(); };
+    FTulokset->openList = [this](const QString &file) { AvaaSanalista(file); };
     guarded([this, &wordList] { FOmatSanat->atStart(wordList); });
 
     // Laid out before the first background is made, so that it is made at the board's size.
@@ -145,6 +149,7 @@ void TFormTesti::LisaaPisteet(int i)
     const int characters = int(PalikanSana(i).toUcs4().size());
     FPisteet += PointsPerCharacter * characters;
     LabelScore->setText(QString::number(FPisteet));
+    FTulokset->hit(AnnaPalikka(i), characters, FPisteet);
     if (FPisteet >= FPisteRaja) {
         KLauta1->AnnaSeuraavaBitmap();
         FMaksimiVauhti += 1;
@@ -167,6 +172,7 @@ void TFormTesti::Timer1Timer()
     if (KLauta1->PeliLopussa()) {
         Timer1->setEnabled(false);
         PysaytaPalikat();
+        FTulokset->gameEnded(PeliTulos::GameOver);
         ShowInformation(QString::fromUtf8(GameOverText));
         NollaaPeli();
     }
@@ -200,6 +206,7 @@ void TFormTesti::KaynnistaPeli()
 
 void TFormTesti::New1Click()
 {
+    FTulokset->gameEnded(PeliTulos::NewGame);
     PysaytaPalikat();
     NollaaPeli();
     KaynnistaPeli();
@@ -215,6 +222,7 @@ void TFormTesti::chooseLevel(QAction *chosen, int cap)
     // A checkable item unticks itself when clicked while ticked: set every mark here.
     for (QAction *a : {Looser1, Hacker1, Guru1})
         a->setChecked(a == chosen);
+    FTulokset->gameEnded(PeliTulos::Level);
     FMaksimiVauhti = cap;
     PysaytaPalikat();
     NollaaPeli();
@@ -238,6 +246,7 @@ void TFormTesti::Guru1Click()
 void TFormTesti::chooseLanguage(QAction *chosen, int kieli)
 {
     chosen->setChecked(true);
+    FTulokset->gameEnded(PeliTulos::Language);
     PysaytaPalikat();
     KLauta1->SetKieli(kieli);
     NollaaPeli();
@@ -308,6 +317,7 @@ void TFormTesti::chooseAnswerLanguage(QAction *chosen, int kieli)
 {
     // As a language choice: the ten new blocks all carry answers of the new kind.
     chosen->setChecked(true);
+    FTulokset->gameEnded(PeliTulos::AnswerLanguage);
     PysaytaPalikat();
     KLauta1->SetVastausKieli(kieli);
     QSettings().setValue(QLatin1String(AnswerLanguageKey), kieli);
@@ -356,6 +366,7 @@ void TFormTesti::BuiltIn1Click()
 
 void TFormTesti::newGameWithList()
 {
+    FTulokset->gameEnded(PeliTulos::List);
     // A creation that stopped at a word table that would not open is finished now.
     if (FPalikkaMaara == 0)
         FormCreate();

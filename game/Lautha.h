@@ -6,6 +6,7 @@
 
 class OmatSanat;
 class Timer;
+class Tulokset;
 
 // The game window and its game: reset, launch, word matching, scoring, speed-ups, levels,
 // languages and the game over. The blocks move on their own; everything else is here.
@@ -47,6 +48,7 @@ public:
     // Plays the word list FILE from a new game, or keeps the list in play when it cannot.
     void AvaaSanalista(const QString &file);
     OmatSanat *omatSanat() const { return FOmatSanat; }
+    Tulokset *tulokset() const { return FTulokset; }
 
     // Answers in another language than the words shown.
     static constexpr int KeptMissedAnswers = 20;
@@ -79,6 +81,7 @@ private:
     int FPisteet = 0;
     QStringList FHudit;
     OmatSanat *FOmatSanat = nullptr;
+    Tulokset *FTulokset = nullptr;
 };
 
 extern TFormTesti *FormTesti;
