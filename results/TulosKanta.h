@@ -63,6 +63,9 @@ public:
     // Every game as UTF-8 CSV with a header row.
     bool writeCsv(QIODevice *out);
 
+    // The connection itself, for checks of the file's state.
+    SqliteDatabase &database() { return FDb; }
+
     // The file's SHA-256 as hex, the list's fingerprint; empty when it cannot be read.
     static QString fingerprint(const QString &file);
 
