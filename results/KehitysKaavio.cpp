@@ -2,9 +2,9 @@
 
 #include <QLocale>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 const QColor ScoreColor(0x1f, 0x5f, 0xbf);
@@ -137,18 +137,41 @@ void KehitysKaavio::paintEvent(QPaintEvent *)
 
     const qreal penWidth = std::max(1.0, line / 8.0);
     for (const auto &[color, speed] : {std::pair{ScoreColor, false}, std::pair{SpeedColor, true}}) {
-        QPainterPath path;
+        // More games than pixel columns: each column keeps its lowest and highest value.
+        QPolygonF path;
+        int column = std::numeric_limits<int>::min();
+        double low = 0;
+        double high = 0;
+        auto flush = [&] {
+            if (column == std::numeric_limits<int>::min())
+                return;
+            path << QPointF(column, yOf(low, speed ? speedTop : scoreTop));
+            if (high != low)
+                path << QPointF(column, yOf(high, speed ? speedTop : scoreTop));
+        };
         for (int i = 0; i < n; ++i) {
             const double v = speed ? FGames.at(i).charsPerMinute : FGames.at(i).score;
-            const QPointF point(xOf(i), yOf(v, speed ? speedTop : scoreTop));
-            if (i == 0)
-                path.moveTo(point);
-            else
-                path.lineTo(point);
+            const int c = int(std::lround(xOf(i)));
+            if (c != column) {
+                flush();
+                column = c;
+                low = high = v;
+            } else {
+                low = std::min(low, v);
+                high = std::max(high, v);
+            }
         }
-        p.setPen(QPen(color, penWidth));
-        p.drawPath(path);
+        flush();
+        p.setPen(QPen(color, penWidth, Qt::SolidLine, Qt::RoundCap));
+        // Segment by segment: a wide pen along one long zigzag path is stroked as a whole, slowly.
+        QVector<QLineF> segments;
+        segments.reserve(path.size());
+        for (int i = 1; i < path.size(); ++i)
+            segments << QLineF(path.at(i - 1), path.at(i));
+        // A dense line zigzags at every pixel: smoothing would only blur it, at great cost.
+        p.setRenderHint(QPainter::Antialiasing, segments.size() < plot.width() / 2);
+        p.drawLines(segments);
         if (n == 1)
-            p.drawEllipse(path.currentPosition(), penWidth * 2, penWidth * 2);
+            p.drawEllipse(path.first(), penWidth * 2, penWidth * 2);
     }
 }

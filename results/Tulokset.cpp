@@ -43,9 +43,7 @@ Tulokset::Tulokset(TKLauta *board, QMenu *fileMenu, const QList<QAction *> &leve
     connect(FPractise, &QAction::triggered, this, &Tulokset::practise);
     // Exit, the close box and Alt+F4 all close the window.
     window->installEventFilter(this);
-
-    FKanta.open();
-    sayNotice();
+    // The file is opened, and made, at its first use.
 }
 
 Tulokset::~Tulokset()

@@ -74,6 +74,7 @@ TulosIkkuna::TulosIkkuna(TulosKanta *kanta, std::function<Valinta()> valinta, QW
                         QStringLiteral("Hudit"), FTabs);
     FTabs->addTab(FMissed, QStringLiteral("Hudit"));
     layout->addWidget(FTabs, 1);
+    connect(FTabs, &QTabWidget::currentChanged, this, &TulosIkkuna::loadPage);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -119,6 +120,18 @@ void TulosIkkuna::refresh()
         }
     }
 
+    // The other pages are read when they are shown: the first paint waits for one query.
+    FStale = true;
+    loadPage(FTabs->currentIndex());
+    setProblem(FKanta->problem());
+}
+
+void TulosIkkuna::loadPage(int index)
+{
+    if (!FStale || index == 0)
+        return;
+    FStale = false;
+    const Valinta now = FValinta ? FValinta() : Valinta{};
     FChart->setGames(FKanta->progress(now.listName, now.fingerprint));
 
     const QVector<TulosKanta::Huti> missed = FKanta->mostMissed(MissedCount);
@@ -130,7 +143,6 @@ void TulosIkkuna::refresh()
         FMissed->setItem(r, 3, cell(QString::number(h.hits), true));
         FMissed->setItem(r, 4, cell(QString::number(h.misses), true));
     }
-    setProblem(FKanta->problem());
 }
 
 void TulosIkkuna::saveCsv()

@@ -48,6 +48,8 @@ public:
     QPushButton *csvButton() const { return FCsv; }
 
 private:
+    void loadPage(int index);
+
     TulosKanta *FKanta;
     std::function<Valinta()> FValinta;
     QLabel *FProblem;
@@ -57,4 +59,5 @@ private:
     KehitysKaavio *FChart;
     QTableWidget *FMissed;
     QPushButton *FCsv;
+    bool FStale = true;
 };

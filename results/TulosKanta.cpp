@@ -20,7 +20,7 @@ namespace {
 const char *const Steps[] = {
     "CREATE TABLE games ("
     " id INTEGER PRIMARY KEY,"
-    " started_utc TEXT NOT NULL,"
+    " started_ms INTEGER NOT NULL,"
     " played_ms INTEGER NOT NULL,"
     " level TEXT NOT NULL,"
     " kieli INTEGER NOT NULL,"
@@ -39,8 +39,11 @@ const char *const Steps[] = {
     " suomi TEXT NOT NULL,"
     " svenska TEXT NOT NULL,"
     " english TEXT NOT NULL,"
+    " hits INTEGER NOT NULL DEFAULT 0,"
+    " misses INTEGER NOT NULL DEFAULT 0,"
     " run INTEGER NOT NULL DEFAULT 0,"
     " UNIQUE (suomi, svenska, english));"
+    "CREATE INDEX words_missed ON words (misses DESC, hits) WHERE misses > 0;"
     "CREATE TABLE word_attempts ("
     " word INTEGER NOT NULL REFERENCES words (id),"
     " kieli INTEGER NOT NULL,"
@@ -56,11 +59,6 @@ static_assert(sizeof Steps / sizeof Steps[0] == TulosKanta::SchemaVersion);
 QString isoTime(const QDateTime &t)
 {
     return t.toUTC().toString(Qt::ISODateWithMs);
-}
-
-QDateTime fromIso(const QString &text)
-{
-    return QDateTime::fromString(text, Qt::ISODateWithMs).toUTC();
 }
 
 QString csvField(const QString &field)
@@ -89,7 +87,7 @@ TulosKanta::Peli gameRow(const SqliteStatement &row)
 {
     TulosKanta::Peli game;
     game.id = row.int64(0);
-    game.started = fromIso(row.text(1));
+    game.started = QDateTime::fromMSecsSinceEpoch(row.int64(1), Qt::UTC);
     game.score = int(row.int64(2));
     game.wordsHit = int(row.int64(3));
     game.charsPerMinute = row.real(4);
@@ -163,7 +161,8 @@ TulosKanta::Check TulosKanta::check()
     if (wal.step() == SqliteStatement::Error && damaged(wal.resultCode()))
         return Broken;
     wal = SqliteStatement();
-    FDb.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    // The Results window reads every game of a list and every word's attempts: keep them in memory.
+    FDb.exec(QStringLiteral("PRAGMA synchronous=NORMAL; PRAGMA cache_size=-8192; PRAGMA temp_store=MEMORY"));
     if (found < SchemaVersion && !upgrade(found)) {
         if (damaged(FDb.resultCode()))
             return Broken;
@@ -257,10 +256,10 @@ bool TulosKanta::tryRecord(const PeliTulos &game)
         return false;
     }
     SqliteStatement insert = FDb.prepare(QStringLiteral(
-        "INSERT INTO games (started_utc, played_ms, level, kieli, answer_kieli, list_name, "
+        "INSERT INTO games (started_ms, played_ms, level, kieli, answer_kieli, list_name, "
         "list_fingerprint, score, words_hit, chars_hit, misses, chars_per_minute, ended) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)"));
-    insert.bind(1, isoTime(game.started))
+    insert.bind(1, game.started.toMSecsSinceEpoch())
         .bind(2, game.playedMs)
         .bind(3, game.level)
         .bind(4, qint64(game.kieli))
@@ -279,9 +278,10 @@ bool TulosKanta::tryRecord(const PeliTulos &game)
         return failed(insert.resultCode());
 
     SqliteStatement word = FDb.prepare(QStringLiteral(
-        "INSERT INTO words (suomi, svenska, english, run) VALUES (?1, ?2, ?3, ?4) "
+        "INSERT INTO words (suomi, svenska, english, run, hits, misses) VALUES (?1, ?2, ?3, ?4, ?6, ?7) "
         "ON CONFLICT (suomi, svenska, english) DO UPDATE SET "
-        "run = CASE WHEN ?5 THEN excluded.run ELSE words.run + excluded.run END RETURNING id"));
+        "run = CASE WHEN ?5 THEN excluded.run ELSE words.run + excluded.run END, "
+        "hits = words.hits + excluded.hits, misses = words.misses + excluded.misses RETURNING id"));
     SqliteStatement attempts = FDb.prepare(QStringLiteral(
         "INSERT INTO word_attempts (word, kieli, answer_kieli, hits, misses, last_hit, last_miss) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (word, kieli, answer_kieli) DO UPDATE SET "
@@ -293,6 +293,7 @@ bool TulosKanta::tryRecord(const PeliTulos &game)
         for (int i = 0; i < 3; ++i)
             word.bind(i + 1, y.rivi.value(i));
         word.bind(4, qint64(y.runAfter)).bind(5, qint64(y.runBroken ? 1 : 0));
+        word.bind(6, qint64(y.hits)).bind(7, qint64(y.misses));
         if (word.step() != SqliteStatement::Row)
             return failed(word.resultCode());
         const qint64 id = word.int64(0);
@@ -321,7 +322,7 @@ QVector<TulosKanta::Peli> TulosKanta::best(const QString &listName, const QStrin
 {
     QVector<Peli> games;
     SqliteStatement query = FDb.prepare(QStringLiteral(
-        "SELECT id, started_utc, score, words_hit, chars_per_minute FROM games "
+        "SELECT id, started_ms, score, words_hit, chars_per_minute FROM games "
         "WHERE list_name = ?1 AND list_fingerprint = ?2 AND level = ?3 "
         "ORDER BY score DESC, id LIMIT ?4"));
     query.bind(1, listName).bind(2, fingerprint).bind(3, level).bind(4, qint64(count));
@@ -334,7 +335,7 @@ QVector<TulosKanta::Peli> TulosKanta::progress(const QString &listName, const QS
 {
     QVector<Peli> games;
     SqliteStatement query = FDb.prepare(QStringLiteral(
-        "SELECT id, started_utc, score, words_hit, chars_per_minute FROM games "
+        "SELECT id, started_ms, score, words_hit, chars_per_minute FROM games "
         "WHERE list_name = ?1 AND list_fingerprint = ?2 ORDER BY id"));
     query.bind(1, listName).bind(2, fingerprint);
     while (query.step() == SqliteStatement::Row)
@@ -352,10 +353,8 @@ QVector<TulosKanta::Huti> TulosKanta::mostMissed(int count)
 {
     QVector<Huti> words;
     SqliteStatement query = FDb.prepare(QStringLiteral(
-        "SELECT w.suomi, w.svenska, w.english, sum(a.hits), sum(a.misses) "
-        "FROM word_attempts a JOIN words w ON w.id = a.word "
-        "GROUP BY a.word HAVING sum(a.misses) > 0 "
-        "ORDER BY sum(a.misses) DESC, sum(a.hits), a.word LIMIT ?1"));
+        "SELECT suomi, svenska, english, hits, misses FROM words WHERE misses > 0 "
+        "ORDER BY misses DESC, hits LIMIT ?1"));
     query.bind(1, qint64(count));
     while (query.step() == SqliteStatement::Row)
         words << Huti{{query.text(0), query.text(1), query.text(2)}, query.int64(3), query.int64(4)};
@@ -366,8 +365,7 @@ QVector<QStringList> TulosKanta::dueWords()
 {
     QVector<QStringList> words;
     SqliteStatement query = FDb.prepare(QStringLiteral(
-        "SELECT suomi, svenska, english FROM words w WHERE run < ?1 AND EXISTS "
-        "(SELECT 1 FROM word_attempts a WHERE a.word = w.id AND a.misses > 0) ORDER BY id"));
+        "SELECT suomi, svenska, english FROM words WHERE misses > 0 AND run < ?1 ORDER BY id"));
     query.bind(1, qint64(RunToLeave));
     while (query.step() == SqliteStatement::Row)
         words << QStringList{query.text(0), query.text(1), query.text(2)};
@@ -377,7 +375,7 @@ QVector<QStringList> TulosKanta::dueWords()
 bool TulosKanta::writeCsv(QIODevice *out)
 {
     SqliteStatement query = FDb.prepare(QStringLiteral(
-        "SELECT id, started_utc, played_ms, level, kieli, answer_kieli, list_name, list_fingerprint, "
+        "SELECT id, started_ms, played_ms, level, kieli, answer_kieli, list_name, list_fingerprint, "
         "score, words_hit, chars_hit, misses, chars_per_minute, ended FROM games ORDER BY id"));
     if (!query.isValid())
         return false;
@@ -396,7 +394,7 @@ bool TulosKanta::writeCsv(QIODevice *out)
     SqliteStatement::Step step = SqliteStatement::Done;
     while (ok && (step = query.step()) == SqliteStatement::Row) {
         const qint64 answer = query.int64(5);
-        ok = line({QString::number(query.int64(0)), query.text(1),
+        ok = line({QString::number(query.int64(0)), isoTime(QDateTime::fromMSecsSinceEpoch(query.int64(1), Qt::UTC)),
                    QString::number(query.int64(2) / 1000.0, 'f', 1), query.text(3),
                    languageName(query.int64(4)), answer < 0 ? QString() : languageName(answer),
                    query.text(6).isEmpty() ? QStringLiteral("pelin omat sanat") : query.text(6),

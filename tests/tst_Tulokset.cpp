@@ -63,6 +63,8 @@ class tst_Tulokset : public QObject
 
     qint64 games()
     {
+        if (!kanta().isOpen() && !kanta().open())
+            return -1;
         SqliteStatement q = kanta().database().prepare("SELECT count(*) FROM games");
         return q.step() == SqliteStatement::Row ? q.int64(0) : -1;
     }
@@ -126,7 +128,8 @@ private slots:
         QCOMPARE(F->tulokset()->resultsAction()->shortcut(), QKeySequence("Ctrl+R"));
         QCOMPARE(F->tulokset()->practiseAction()->text(), QString("Practise &missed words"));
         QCOMPARE(F->Exit1->text(), QString("&Highscore"));
-        QVERIFY(QFileInfo::exists(kanta().path()));
+        // Made at its first use, not at the start.
+        QVERIFY(!QFileInfo::exists(kanta().path()));
     }
 
     // Each way a game ends, and the row it leaves.
@@ -199,7 +202,7 @@ private slots:
 
         SqliteStatement row = kanta().database().prepare(
             "SELECT ended, level, kieli, answer_kieli, list_name, list_fingerprint, score, words_hit, "
-            "chars_hit, misses, played_ms, started_utc FROM games");
+            "chars_hit, misses, played_ms, started_ms FROM games");
         QCOMPARE(row.step(), SqliteStatement::Row);
         QCOMPARE(row.text(0), ended);
         QCOMPARE(row.text(1), level);
@@ -212,7 +215,7 @@ private slots:
         QCOMPARE(row.int64(8), qint64(chars));
         QCOMPARE(row.int64(9), 1);
         QVERIFY(row.int64(10) >= 0);
-        QVERIFY(row.text(11).endsWith('Z'));
+        QVERIFY(qAbs(row.int64(11) - QDateTime::currentMSecsSinceEpoch()) < 600000);
 
         // The words by their rows' three cells.
         SqliteStatement words = kanta().database().prepare(
@@ -296,9 +299,9 @@ private slots:
         QCOMPARE(table->tableInterface()->cellAt(1, 0)->text(QAccessible::Name), QString::number(first));
         QVERIFY(table->tableInterface()->cellAt(1, 4)->text(QAccessible::Name).isEmpty());
 
+        w->tabs()->setCurrentIndex(1);
         QCOMPARE(w->chart()->games().size(), 2);
         QCOMPARE(w->chart()->games().at(0).score, first);
-        w->tabs()->setCurrentIndex(1);
         QVERIFY(!w->chart()->grab().isNull());
         w->tabs()->setCurrentIndex(2);
         QCOMPARE(w->missedTable()->rowCount(), 1);
@@ -431,7 +434,7 @@ private slots:
         QVERIFY2(problem->text().startsWith("Tuloksia ei voi tallentaa"), qPrintable(problem->text()));
     }
 
-    // A damaged file is said once, at the start that finds it.
+    // A damaged file is said once, when the first game's result finds it.
     void damagedFileSaidOnce()
     {
         QDir().mkpath(OmatSanat::dataDir());
@@ -441,11 +444,20 @@ private slots:
         f.close();
         BoxWatcher boxes;
         start();
+        QVERIFY(boxes.boxes.isEmpty());
+        play();
+        F->New1->trigger();
         QCOMPARE(boxes.boxes.size(), 1);
         QVERIFY(boxes.boxes.at(0).text.contains("vioittunut"));
+        QCOMPARE(games(), 1);
+        play();
+        F->New1->trigger();
         F.reset();
         start();
+        play();
+        F->New1->trigger();
         QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(games(), 3);
         QCOMPARE(QDir(OmatSanat::dataDir()).entryList({"tulokset.sqlite.broken-*"}).size(), 1);
     }
 };

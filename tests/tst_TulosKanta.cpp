@@ -78,20 +78,22 @@ private slots:
         // The first version's schema, frozen as it was written.
         QTest::newRow("version 1 with a game")
             << QString(
-                   "CREATE TABLE games (id INTEGER PRIMARY KEY, started_utc TEXT NOT NULL, played_ms INTEGER NOT NULL,"
+                   "CREATE TABLE games (id INTEGER PRIMARY KEY, started_ms INTEGER NOT NULL, played_ms INTEGER NOT NULL,"
                    " level TEXT NOT NULL, kieli INTEGER NOT NULL, answer_kieli INTEGER NOT NULL,"
                    " list_name TEXT NOT NULL, list_fingerprint TEXT NOT NULL, score INTEGER NOT NULL,"
                    " words_hit INTEGER NOT NULL, chars_hit INTEGER NOT NULL, misses INTEGER NOT NULL,"
                    " chars_per_minute REAL NOT NULL, ended TEXT NOT NULL);"
                    "CREATE INDEX games_best ON games (list_name, list_fingerprint, level, score);"
                    "CREATE TABLE words (id INTEGER PRIMARY KEY, suomi TEXT NOT NULL, svenska TEXT NOT NULL,"
-                   " english TEXT NOT NULL, run INTEGER NOT NULL DEFAULT 0, UNIQUE (suomi, svenska, english));"
+                   " english TEXT NOT NULL, hits INTEGER NOT NULL DEFAULT 0, misses INTEGER NOT NULL DEFAULT 0,"
+                   " run INTEGER NOT NULL DEFAULT 0, UNIQUE (suomi, svenska, english));"
+                   "CREATE INDEX words_missed ON words (misses DESC, hits) WHERE misses > 0;"
                    "CREATE TABLE word_attempts (word INTEGER NOT NULL REFERENCES words (id), kieli INTEGER NOT NULL,"
                    " answer_kieli INTEGER NOT NULL, hits INTEGER NOT NULL DEFAULT 0, misses INTEGER NOT NULL DEFAULT 0,"
                    " last_hit TEXT, last_miss TEXT, PRIMARY KEY (word, kieli, answer_kieli)) WITHOUT ROWID;"
-                   "INSERT INTO games VALUES (1, '2026-01-02T03:04:05.000Z', 90000, 'Guru', 0, -1, '', '', 220,"
+                   "INSERT INTO games VALUES (1, 1767323045000, 90000, 'Guru', 0, -1, '', '', 220,"
                    " 4, 20, 3, 13.3, 'gameover');"
-                   "INSERT INTO words VALUES (1, 'talo', 'hus', 'house', 0);"
+                   "INSERT INTO words VALUES (1, 'talo', 'hus', 'house', 2, 1, 0);"
                    "INSERT INTO word_attempts VALUES (1, 0, -1, 2, 1, '2026-01-02T03:04:05.000Z', NULL);"
                    "PRAGMA user_version = 1;")
             << 1;
