@@ -156,13 +156,18 @@ TulosKanta::Check TulosKanta::check()
         if (step != SqliteStatement::Row || quick.text(0) != QLatin1String("ok"))
             return Broken;
     }
-    // Several games can share the file; readers never wait for a writer.
-    SqliteStatement wal = FDb.prepare(QStringLiteral("PRAGMA journal_mode=WAL"));
-    if (wal.step() == SqliteStatement::Error && damaged(wal.resultCode()))
+    // A write-ahead log: a game's end costs no wait for the disk, and the file stays whole
+    // whatever happens. The log and its index stay beside the file from one run to the next.
+    int persist = 1;
+    sqlite3_file_control(FDb.handle(), "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    SqliteStatement journal = FDb.prepare(QStringLiteral("PRAGMA journal_mode=WAL"));
+    if (journal.step() == SqliteStatement::Error && damaged(journal.resultCode()))
         return Broken;
-    wal = SqliteStatement();
+    journal = SqliteStatement();
     // The Results window reads every game of a list and every word's attempts: keep them in memory.
-    FDb.exec(QStringLiteral("PRAGMA synchronous=NORMAL; PRAGMA cache_size=-8192; PRAGMA temp_store=MEMORY"));
+    // The log is emptied when the file closes: what stays beside it is never stale pages.
+    FDb.exec(QStringLiteral("PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit=0; "
+                            "PRAGMA cache_size=-8192; PRAGMA temp_store=MEMORY"));
     if (found < SchemaVersion && !upgrade(found)) {
         if (damaged(FDb.resultCode()))
             return Broken;

@@ -58,7 +58,10 @@ class tst_TulosKanta : public QObject
 
     QStringList asideFiles() const
     {
-        return QDir(folder()).entryList({QString(TulosKanta::FileName) + ".broken-*"}, QDir::Files);
+        // The file itself; its log and index go aside with it.
+        QStringList files = QDir(folder()).entryList({QString(TulosKanta::FileName) + ".broken-*"}, QDir::Files);
+        files.removeIf([](const QString &f) { return f.endsWith("-wal") || f.endsWith("-shm"); });
+        return files;
     }
 
 private slots:
