@@ -19,7 +19,7 @@ packages_build=(cmake g++ make qt6-base-dev qt6-tools-dev libqt6sql6-sqlite libq
     fonts-liberation2 fonts-bebas-neue fonts-lobster fonts-comic-neue fonts-dejavu-core qt6-xdgdesktopportal-platformtheme)
 # What the tests need beyond the build: a headless X server with keymaps, a robot, clang's
 # fuzzer, the word checker's dictionaries.
-packages_test=(designer-qt6 xvfb xauth xdotool x11-utils x11-apps x11-xkb-utils imagemagick libbenchmark-dev libxcb1-dev desktop-file-utils appstream
+packages_test=(designer-qt6 xvfb xauth xdotool at-spi2-core gir1.2-atspi-2.0 python3-gi dbus x11-utils x11-apps x11-xkb-utils imagemagick libbenchmark-dev libxcb1-dev desktop-file-utils appstream
     clang-14 libclang-rt-14-dev
     python3 python3-libvoikko libvoikko1 voikko-fi hunspell hunspell-sv hunspell-en-us
     dict-freedict-fin-eng dict-freedict-eng-fin dict-freedict-swe-eng dict-freedict-eng-swe
