@@ -8,6 +8,7 @@
 #include "TulosKirjuri.h"
 
 #include <QAction>
+#include <QDir>
 #include <QEvent>
 #include <QMenu>
 
@@ -111,6 +112,8 @@ void Tulokset::showWindow()
 
 void Tulokset::practise()
 {
+    // A drill in play keeps the fingerprint of the words it had when it is written anew.
+    FKirjuri->listKey(QDir(FFolder).filePath(QString::fromLatin1(Kertaus::ListName)));
     QString why;
     const QString file = Kertaus::write(FKanta, FFolder, &why);
     sayNotice();

@@ -19,6 +19,27 @@ void TulosKirjuri::begin()
     const Asetelma a = asetelma ? asetelma() : Asetelma{};
     FPeli.level = a.level;
     FListFile = a.listFile;
+    // The file as it is now, should it be written over before the game ends.
+    FListStamp = FListFile.isEmpty() ? QString() : stampOf(FListFile);
+}
+
+QString TulosKirjuri::stampOf(const QString &file)
+{
+    const QFileInfo info(file);
+    return QStringLiteral("%1|%2|%3").arg(info.absoluteFilePath()).arg(info.size())
+        .arg(info.lastModified().toMSecsSinceEpoch());
+}
+
+QString TulosKirjuri::fingerprintOf(const QString &file, const QString &stamp)
+{
+    // Hashed once per version of the file, not at every game.
+    auto found = FFingerprints.constFind(stamp);
+    if (found != FFingerprints.constEnd())
+        return *found;
+    const QString fingerprint = TulosKanta::fingerprint(file);
+    if (!fingerprint.isEmpty())
+        FFingerprints.insert(stampOf(file), fingerprint);
+    return fingerprint;
 }
 
 PeliTulos::Yritys &TulosKirjuri::attempt(const QStringList &row, int kieli, int vastausKieli)
@@ -65,15 +86,7 @@ std::pair<QString, QString> TulosKirjuri::listKey(const QString &listFile)
 {
     if (listFile.isEmpty())
         return {};
-    const QFileInfo info(listFile);
-    // Hashed once per version of the file, not at every game.
-    const QString stamp = QStringLiteral("%1|%2|%3").arg(info.absoluteFilePath()).arg(info.size())
-                              .arg(info.lastModified().toMSecsSinceEpoch());
-    auto found = FFingerprints.constFind(stamp);
-    QString fingerprint = found != FFingerprints.constEnd() ? *found : TulosKanta::fingerprint(listFile);
-    if (found == FFingerprints.constEnd() && !fingerprint.isEmpty())
-        FFingerprints.insert(stamp, fingerprint);
-    return {info.fileName(), fingerprint};
+    return {QFileInfo(listFile).fileName(), fingerprintOf(listFile, stampOf(listFile))};
 }
 
 void TulosKirjuri::gameEnded(PeliTulos::How how)
@@ -82,7 +95,10 @@ void TulosKirjuri::gameEnded(PeliTulos::How how)
     if (worthKeeping) {
         FPeli.how = how;
         FPeli.playedMs = FClock.elapsed();
-        std::tie(FPeli.listName, FPeli.listFingerprint) = listKey(FListFile);
+        if (!FListFile.isEmpty()) {
+            FPeli.listName = QFileInfo(FListFile).fileName();
+            FPeli.listFingerprint = fingerprintOf(FListFile, FListStamp);
+        }
         FUnsaved.append(FPeli);
         while (FUnsaved.size() > KeptUnsaved)
             FUnsaved.removeFirst();
@@ -92,6 +108,7 @@ void TulosKirjuri::gameEnded(PeliTulos::How how)
     FClock.restart();
     FBegun = false;
     FListFile.clear();
+    FListStamp.clear();
     FIndex.clear();
     if (!worthKeeping)
         return;

@@ -38,7 +38,8 @@ public:
     int unsaved() const { return int(FUnsaved.size()); }
     static constexpr int KeptUnsaved = 100;
 
-    // The list's name and fingerprint; both empty for the game's own words.
+    // The list's name and fingerprint; both empty for the game's own words. A list about
+    // to be written over is asked first, so that a game on it keeps the words it had.
     std::pair<QString, QString> listKey(const QString &listFile);
 
 signals:
@@ -48,11 +49,14 @@ signals:
 private:
     PeliTulos::Yritys &attempt(const QStringList &row, int kieli, int vastausKieli);
     void begin();
+    static QString stampOf(const QString &file);
+    QString fingerprintOf(const QString &file, const QString &stamp);
 
     TulosKanta *FKanta;
     PeliTulos FPeli;
     bool FBegun = false;
     QString FListFile;
+    QString FListStamp;
     QHash<QString, int> FIndex;
     QElapsedTimer FClock;
     QVector<PeliTulos> FUnsaved;

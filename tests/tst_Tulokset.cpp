@@ -410,6 +410,44 @@ private slots:
         QVERIFY(!F->ListName1->isVisible());
     }
 
+    // The drill opened again while it plays: the game on it keeps the words it had.
+    void drillOpenedAgain()
+    {
+        start();
+        BoxWatcher boxes;
+        auto missedGame = [this](int from, int count) {
+            PeliTulos g;
+            g.started = QDateTime::currentDateTimeUtc();
+            g.score = 11;
+            g.wordsHit = 1;
+            for (int i = from; i < from + count; ++i) {
+                PeliTulos::Yritys y;
+                y.rivi = QStringList{QString("sana%1").arg(i), QString("ord%1").arg(i), QString("word%1").arg(i)};
+                y.misses = 1;
+                y.runBroken = true;
+                g.yritykset << y;
+            }
+            QVERIFY(kanta().record(g));
+        };
+        QVERIFY(kanta().open());
+        missedGame(0, 12);
+        F->tulokset()->practiseAction()->trigger();
+        const QString drill = F->omatSanat()->file();
+        QCOMPARE(QFileInfo(drill).fileName(), QString("Kertaus"));
+        const QString before = TulosKanta::fingerprint(drill);
+        type(block(0)->caption());
+        missedGame(12, 1);
+        F->tulokset()->practiseAction()->trigger();
+        QVERIFY(boxes.boxes.isEmpty());
+        QVERIFY(TulosKanta::fingerprint(drill) != before);
+        SqliteStatement last = kanta().database().prepare(
+            "SELECT list_name, list_fingerprint, ended FROM games ORDER BY id DESC LIMIT 1");
+        QCOMPARE(last.step(), SqliteStatement::Row);
+        QCOMPARE(last.text(0), QString("Kertaus"));
+        QCOMPARE(last.text(1), before);
+        QCOMPARE(last.text(2), QString("list"));
+    }
+
     // Results kept in a folder no one can make: the game plays on without a box, and the
     // window says why nothing is saved.
     void unusableDataFolder()
