@@ -167,6 +167,8 @@ private slots:
         const int chars = play();
         const int score = F->pisteet();
         QVERIFY(score > 0);
+        // Nothing is written while the game runs.
+        QCOMPARE(games(), 0);
 
         if (how == "gameover") {
             for (int i = 0; i < 10; ++i)
