@@ -175,6 +175,14 @@ bool TKLauta::TauluVioittunut() const
     return FTaulu->isDamaged();
 }
 
+QStringList TKLauta::OtaRivi()
+{
+    QStringList cells;
+    for (int i = 0; i < 3; ++i)
+        cells << (i < FTaulu->fieldCount() ? FTaulu->field(i) : QString());
+    return cells;
+}
+
 int TKLauta::Roskis()
 {
     return ++FRoskis;

@@ -69,6 +69,8 @@ public:
     void SetVastausKieli(int V);
     // The cell at VastausKieli of the current row; "" where the table has no such column.
     QString OtaVastaus();
+    // The current row's three cells (Finnish, Swedish, English): the word's key in the results.
+    QStringList OtaRivi();
 
     int Roskis();
     void NollaaRoskis();

@@ -107,6 +107,7 @@ void TKPalikka::Seuraava(TKLauta *Board)
     const bool answers = Board->VastausKieli() >= 0;
     FVastaus = answers ? Board->OtaVastaus() : QString();
     MerkitseOmaVastaus(answers && FVastaus.isEmpty());
+    FRivi = Board->OtaRivi();
     Board->Seuraava();
     move(1 - width(), y());
 }

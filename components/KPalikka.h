@@ -3,6 +3,7 @@
 #include "StaticText.h"
 
 #include <QPointer>
+#include <QStringList>
 
 class TKLauta;
 class Timer;
@@ -47,6 +48,8 @@ public:
     // when the board gave no answer of its own (an empty cell, or answers in the shown
     // language). An underlined word is its own answer while the board asks for answers.
     QString Vastaus() const;
+    // The three cells of the row the shown word came from.
+    const QStringList &Rivi() const { return FRivi; }
     void VaihdetaankoVari();
     void VaihdaVari(int Number);
     void KelmosTimer();
@@ -69,4 +72,5 @@ private:
     QPointer<TKLauta> FBoard;
     QString FBoardName;
     QString FVastaus;
+    QStringList FRivi;
 };

@@ -11,6 +11,7 @@
 #include "Tauko.h"
 #include "TextCompare.h"
 #include "Timer.h"
+#include "Tulokset.h"
 #include "WindowPlace.h"
 
 #include <QActionGroup>
@@ -96,6 +97,9 @@ TFormTesti::TFormTesti(QWidget *parent, const QString &wordList)
     addAction(OpenList1);
     bind(OpenList1, &TFormTesti::OpenList1Click);
     bind(BuiltIn1, &TFormTesti::BuiltIn1Click);
+    FTulokset = new Tulokset(KLauta1, File1, {Looser1, Hacker1, Guru1}, this, OmatSanat::dataDir());
+    FTulokset->listFile = [this] { return FOmatSanat->file(); };
+    FTulokset->openList = [this](const QString &file) { AvaaSanalista(file); };
     bool waits = false;
     guarded([this, &wordList, &waits] { waits = FOmatSanat->atStart(wordList); });
 
@@ -175,6 +179,7 @@ void TFormTesti::LisaaPisteet(int i)
     const int characters = int(PalikanSana(i).toUcs4().size());
     FPisteet += PointsPerCharacter * characters;
     LabelScore->setText(QString::number(FPisteet));
+    FTulokset->hit(AnnaPalikka(i), characters, FPisteet);
     if (FPisteet >= FPisteRaja) {
         KLauta1->AnnaSeuraavaBitmap();
         FMaksimiVauhti += 1;
@@ -197,6 +202,7 @@ void TFormTesti::Timer1Timer()
     if (KLauta1->PeliLopussa()) {
         Timer1->setEnabled(false);
         PysaytaPalikat();
+        FTulokset->gameEnded(PeliTulos::GameOver);
         ShowInformation(QString::fromUtf8(GameOverText));
         NollaaPeli();
     }
@@ -246,6 +252,7 @@ bool TFormTesti::wordsDamaged() const
 
 void TFormTesti::New1Click()
 {
+    FTulokset->gameEnded(PeliTulos::NewGame);
     FTauko->setPaused(false);
     PysaytaPalikat();
     NollaaPeli();
@@ -262,6 +269,7 @@ void TFormTesti::chooseLevel(QAction *chosen, int cap)
     // A checkable item unticks itself when clicked while ticked: set every mark here.
     for (QAction *a : {Looser1, Hacker1, Guru1})
         a->setChecked(a == chosen);
+    FTulokset->gameEnded(PeliTulos::Level);
     FMaksimiVauhti = cap;
     PysaytaPalikat();
     NollaaPeli();
@@ -285,6 +293,7 @@ void TFormTesti::Guru1Click()
 void TFormTesti::chooseLanguage(QAction *chosen, int kieli)
 {
     chosen->setChecked(true);
+    FTulokset->gameEnded(PeliTulos::Language);
     PysaytaPalikat();
     KLauta1->SetKieli(kieli);
     NollaaPeli();
@@ -355,6 +364,7 @@ void TFormTesti::chooseAnswerLanguage(QAction *chosen, int kieli)
 {
     // As a language choice: the ten new blocks all carry answers of the new kind.
     chosen->setChecked(true);
+    FTulokset->gameEnded(PeliTulos::AnswerLanguage);
     PysaytaPalikat();
     KLauta1->SetVastausKieli(kieli);
     QSettings().setValue(QLatin1String(AnswerLanguageKey), kieli);
@@ -406,6 +416,7 @@ void TFormTesti::BuiltIn1Click()
 
 void TFormTesti::newGameWithList()
 {
+    FTulokset->gameEnded(PeliTulos::List);
     // A creation that stopped at a word table that would not open is finished now.
     if (FPalikkaMaara == 0)
         FormCreate();

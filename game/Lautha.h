@@ -7,6 +7,7 @@
 class OmatSanat;
 class Tauko;
 class Timer;
+class Tulokset;
 
 // The game window and its game: reset, launch, word matching, scoring, speed-ups, levels,
 // languages and the game over. The blocks move on their own; everything else is here.
@@ -48,6 +49,7 @@ public:
     // Plays the word list FILE from a new game, or keeps the list in play when it cannot.
     void AvaaSanalista(const QString &file);
     OmatSanat *omatSanat() const { return FOmatSanat; }
+    Tulokset *tulokset() const { return FTulokset; }
 
     // Answers in another language than the words shown.
     static constexpr int KeptMissedAnswers = 20;
@@ -86,6 +88,7 @@ private:
     QStringList FHudit;
     OmatSanat *FOmatSanat = nullptr;
     Tauko *FTauko = nullptr;
+    Tulokset *FTulokset = nullptr;
 };
 
 extern TFormTesti *FormTesti;

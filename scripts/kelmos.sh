@@ -21,7 +21,7 @@ packages_build=(cmake g++ make qt6-base-dev qt6-tools-dev libqt6opengl6-dev libs
     qt6-wayland qt6-translations-l10n)
 # What the tests need beyond the build: a headless X server with keymaps, a robot, a headless
 # Wayland compositor, locales to make, clang's fuzzer, the word checker's dictionaries.
-packages_test=(designer-qt6 xvfb xauth xdotool x11-utils x11-apps x11-xkb-utils imagemagick libbenchmark-dev libxcb1-dev desktop-file-utils appstream
+packages_test=(designer-qt6 xvfb xauth xdotool x11-utils x11-apps x11-xkb-utils at-spi2-core gir1.2-atspi-2.0 python3-gi dbus imagemagick libbenchmark-dev libxcb1-dev desktop-file-utils appstream
     weston locales
     clang-14 libclang-rt-14-dev
     python3 python3-libvoikko libvoikko1 voikko-fi hunspell hunspell-sv hunspell-en-us

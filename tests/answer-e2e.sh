@@ -30,7 +30,7 @@ start_xvfb 1280x1024 "$work"
 setxkbmap -layout fi || fail "setxkbmap could not load the Finnish keymap"
 
 # The player's settings start empty and are looked at after the game.
-(cd "$work/play" && XDG_CONFIG_HOME="$work/config" exec "$work/game/sanapeli") >"$work/game.log" 2>&1 &
+(cd "$work/play" && HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" exec "$work/game/sanapeli") >"$work/game.log" 2>&1 &
 game=$!
 pids+=($game)
 

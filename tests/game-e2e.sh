@@ -10,6 +10,8 @@ build=$1
 need Xvfb xdotool xdpyinfo import convert md5sum
 scratch
 keep_on_failure "$build" game-e2e "$work/game.log"
+# The game keeps its settings and results in a home of its own.
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
 
 # One row: kelmos-words leaves out repeated rows, and whichever block comes in shows it.
 mkdir -p "$work/game" "$work/play" "$work/home"

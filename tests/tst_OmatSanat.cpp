@@ -7,6 +7,7 @@
 #include "SqliteDatabase.h"
 #include "TestSupport.h"
 #include "Timer.h"
+#include "Tulokset.h"
 #include "WordImport.h"
 
 #include <QCoreApplication>
@@ -209,6 +210,9 @@ private slots:
         BoxWatcher boxes;
         start();
         QList<QAction *> items = F->File1->actions();
+        // The results' two items are tested with the results.
+        items.removeOne(F->tulokset()->practiseAction());
+        items.removeOne(F->tulokset()->resultsAction());
         QCOMPARE(items.size(), 7);
         QCOMPARE(items.at(0), F->New1);
         QCOMPARE(items.at(1), F->OpenList1);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class TulosKanta;
+
+// The drill of missed words: the words due for review written as a word database named
+// "Kertaus" in the data folder, which the game then opens as the player's own list.
+class Kertaus
+{
+public:
+    static constexpr int MinWords = 10;
+    static const char *const ListName;
+
+    // Writes the due words into FOLDER; gives the file, or "" with WHY set in Finnish.
+    static QString write(TulosKanta &kanta, const QString &folder, QString *why);
+};

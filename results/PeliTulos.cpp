@@ -1,0 +1,36 @@
+#include "PeliTulos.h"
+
+QString PeliTulos::howName(How how)
+{
+    switch (how) {
+    case GameOver:
+        return QStringLiteral("gameover");
+    case NewGame:
+        return QStringLiteral("new");
+    case Level:
+        return QStringLiteral("level");
+    case Language:
+        return QStringLiteral("language");
+    case AnswerLanguage:
+        return QStringLiteral("answerlanguage");
+    case List:
+        return QStringLiteral("list");
+    case Exit:
+        return QStringLiteral("exit");
+    }
+    return QString();
+}
+
+QString PeliTulos::howText(const QString &name)
+{
+    static const QHash<QString, QString> texts = {
+        {QStringLiteral("gameover"), QStringLiteral("peli loppui")},
+        {QStringLiteral("new"), QStringLiteral("uusi peli")},
+        {QStringLiteral("level"), QStringLiteral("tason vaihto")},
+        {QStringLiteral("language"), QStringLiteral("kielen vaihto")},
+        {QStringLiteral("answerlanguage"), QStringLiteral("vastauskielen vaihto")},
+        {QStringLiteral("list"), QStringLiteral("sanalistan vaihto")},
+        {QStringLiteral("exit"), QStringLiteral("ohjelma suljettiin")},
+    };
+    return texts.value(name, name);
+}

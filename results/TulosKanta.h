@@ -1,0 +1,86 @@
+#pragma once
+
+#include "PeliTulos.h"
+#include "SqliteDatabase.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class QIODevice;
+
+// The results database tulokset.sqlite: every recorded game in the order it was recorded,
+// and every word's hits and misses. One transaction per game; a damaged file, or one a
+// newer version wrote, is moved aside and a new one started. Every text is Finnish.
+class TulosKanta
+{
+public:
+    static constexpr int SchemaVersion = 1;
+    static const char *const FileName;
+    // Another game may be writing its own result: wait this long for its lock.
+    static constexpr int BusyTimeoutMs = 3000;
+
+    struct Peli
+    {
+        qint64 id = 0;
+        QDateTime started;
+        int score = 0;
+        int wordsHit = 0;
+        double charsPerMinute = 0;
+    };
+    struct Huti
+    {
+        QStringList rivi;
+        qint64 hits = 0;
+        qint64 misses = 0;
+    };
+
+    explicit TulosKanta(const QString &folder);
+
+    QString path() const { return FPath; }
+    // Opens the file, making the folder and the file when missing; false, with problem()
+    // set, when results cannot be saved.
+    bool open();
+    bool isOpen() const { return FDb.isOpen(); }
+    // Why results cannot be saved, as a sentence; empty while they can.
+    QString problem() const { return FProblem; }
+    // The notice about a file moved aside, once: empty from the second call on.
+    QString takeNotice();
+
+    bool record(const PeliTulos &game);
+
+    // The best games of a list (empty name: the game's own words) at a level, best first.
+    QVector<Peli> best(const QString &listName, const QString &fingerprint, const QString &level, int count);
+    // Every game of a list, in the order recorded.
+    QVector<Peli> progress(const QString &listName, const QString &fingerprint);
+    qint64 latestGame();
+    QVector<Huti> mostMissed(int count);
+    // Missed at least once, and not hit three times in a row since the last miss.
+    QVector<QStringList> dueWords();
+    static constexpr int RunToLeave = 3;
+
+    // Every game as UTF-8 CSV with a header row.
+    bool writeCsv(QIODevice *out);
+
+    // The connection itself, for checks of the file's state.
+    SqliteDatabase &database() { return FDb; }
+
+    // The file's SHA-256 as hex, the list's fingerprint; empty when it cannot be read.
+    static QString fingerprint(const QString &file);
+
+private:
+    enum Check { Usable, Broken, Newer, Failed };
+    Check check();
+    bool upgrade(int from);
+    bool moveAside(Check why);
+    bool tryRecord(const PeliTulos &game);
+    void cannotSave(int resultCode);
+    bool damaged(int resultCode) const;
+
+    QString FFolder;
+    QString FPath;
+    SqliteDatabase FDb;
+    QString FProblem;
+    QString FNotice;
+};
