@@ -80,9 +80,11 @@ QString DataFolder::copyOf(const QString &source) const
 
 void DataFolder::prune() const
 {
+    // Only copies of lists are the folder's to prune: the results and the drill's list live
+    // beside them.
     const QStringList keep = kept().copies;
     const QDir dir(FPath);
-    for (const QString &name : dir.entryList(QDir::Files)) {
+    for (const QString &name : dir.entryList({QStringLiteral("*.mdb")}, QDir::Files)) {
         if (!keep.contains(name))
             QFile::remove(dir.filePath(name));
     }

@@ -72,11 +72,15 @@ private slots:
         touch("kopio7.mdb");
         folder.opened("/listat/lista7.tsv", path("kopio7.mdb"));
         QCOMPARE(files(), QStringList({"kopio2.mdb", "kopio4.mdb", "kopio5.mdb", "kopio6.mdb", "kopio7.mdb"}));
-        // A file nobody opened goes at the next tidying, as at the next start.
+        // A copy nobody opened goes at the next tidying, as at the next start; the results
+        // and the drill's list beside the copies stay.
         touch("vieras.mdb");
+        touch("tulokset.sqlite");
+        touch("Kertaus");
         DataFolder(FDir->path()).prune();
-        QCOMPARE(files().size(), 5);
+        QCOMPARE(files().size(), 7);
         QVERIFY(!files().contains("vieras.mdb"));
+        QVERIFY(files().contains("tulokset.sqlite") && files().contains("Kertaus"));
     }
 
     // A list played from a file of its own (an SQLite list) or a spare folder has no copy here.

@@ -161,6 +161,14 @@ private:
 
     static QString copyOf(const QString &file) { return DataFolder(OmatSanat::dataDir()).copyOf(file); }
 
+    // What the import left in the data folder; the results beside it are not its own.
+    static QStringList importFiles()
+    {
+        QStringList names = QDir(OmatSanat::dataDir()).entryList(QDir::Files | QDir::Hidden);
+        names.removeIf([](const QString &name) { return name.startsWith("tulokset.sqlite"); });
+        return names;
+    }
+
     // The menu shows the list in play: the game's own words ticked, or the list's file name.
     void shows(const QString &name)
     {
@@ -296,7 +304,9 @@ private slots:
         F->AvaaSanalista(list("pois.mdb"));
         QCOMPARE(remembered(), list("pois.mdb"));
         F.reset();
+        // Forgotten only when the game's copy has gone with it.
         QVERIFY(QFile::remove(list("pois.mdb")));
+        QVERIFY(QFile::remove(copyOf(list("pois.mdb"))));
         BoxWatcher boxes;
         start();
         QCOMPARE(boxes.boxes.size(), 1);
@@ -571,11 +581,11 @@ private slots:
         F->Svenska1->trigger();
         QVERIFY(words().contains(QString::fromUtf8("båt")));
         // Opened again at the next start from the database made the first time.
-        const QStringList made = QDir(OmatSanat::dataDir()).entryList(QDir::Files);
+        const QStringList made = importFiles();
         QVERIFY(!made.isEmpty());
         start();
         QCOMPARE(words(), fi + fi.mid(0, 4));
-        QCOMPARE(QDir(OmatSanat::dataDir()).entryList(QDir::Files), made);
+        QCOMPARE(importFiles(), made);
         QVERIFY(boxes.boxes.isEmpty());
         QCOMPARE(fingerprint(list("sanat.tsv")), before);
     }
@@ -706,6 +716,7 @@ private slots:
         F->AvaaSanalista(list("omat.mdb"));
         const QStringList before = words();
         const QVector<int> moving = speeds();
+        const QStringList copies = importFiles();
         QString label;
         int delay = 0;
         connect(F->omatSanat(), &OmatSanat::importStarting, this, [&] {
@@ -727,7 +738,7 @@ private slots:
         QCOMPARE(speeds(), moving);
         shows("omat.mdb");
         QCOMPARE(remembered(), list("omat.mdb"));
-        QCOMPARE(QDir(OmatSanat::dataDir()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(importFiles(), copies);
     }
 
     // A big remembered list: the window shows first and the board waits, no block moving,
