@@ -63,32 +63,34 @@ score_shot() {
     convert "$work/window.png" -crop "247x78+400+$((height - 629 + 537))" +repage rgb:- | md5sum
 }
 
+# swedish_answer: types räksmörgås with Enter and waits for the score to change.
 swedish_answer() {
+    local before
+    before=$(score_shot)
     xdotool key --delay 60 r adiaeresis k s m odiaeresis r g aring s Return
-    sleep 0.5
+    changed() { [ "$(score_shot)" != "$before" ]; }
+    poll 10 changed || fail "räksmörgås typed through the fi keymap did not score"
 }
 
 # The usual game with the Swedish words shown: the word's score as the game gives it.
+# Every block takes its word at once at F2, so a word typed then hits.
 menu l v
 zero=$(score_shot)
 xdotool key F2
-sleep 2
 swedish_answer
 usual=$(score_shot)
-[ "$usual" != "$zero" ] || fail "räksmörgås typed through the fi keymap did not score in the usual game"
 
-# Finnish words shown, Swedish answers.
+# Finnish words shown, Swedish answers. The keys are taken in order: by the time the
+# Swedish answer has scored, the Finnish word before it has been judged too.
 menu l s
 menu a v
 [ "$(score_shot)" = "$zero" ] || fail "the language choices did not reset the score"
 xdotool key F2
-sleep 2
 xdotool type --delay 60 katkarapuleipä
 xdotool key Return
-sleep 0.5
-[ "$(score_shot)" = "$zero" ] || fail "the shown Finnish word scored although the answer is Swedish"
 swedish_answer
-[ "$(score_shot)" = "$usual" ] || fail "the Swedish answer did not score as the same word does in the usual game"
+[ "$(score_shot)" = "$usual" ] ||
+    fail "the score is not that of the same word in the usual game: the shown Finnish word scored although the answer is Swedish, or the Swedish answer scored otherwise"
 cp "$work/window.png" "$build/answer-e2e.png"
 
 status=0

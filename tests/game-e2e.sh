@@ -31,11 +31,12 @@ fi
 
 xdotool windowfocus --sync "$window"
 xdotool key --window "$window" F2
-# The launched block comes in from the left at 2 pixels a tick: give it a few seconds.
-sleep 4
+# Every block takes its word at once, wherever it is on the board: the word hits.
+before=$(score_sum "$window")
 xdotool type --delay 40 kissa
 xdotool key Return
-sleep 0.5
+scored() { [ "$(score_sum "$window")" != "$before" ]; }
+poll 10 scored || fail "typing kissa did not score"
 import -window "$window" "$build/game-e2e.png" 2>/dev/null || true
 
 status=0
