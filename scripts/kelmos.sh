@@ -2,9 +2,9 @@
 # Sets up, builds, tests and starts Kelmos on Debian 12 and 13.
 #   scripts/kelmos.sh play   check for a display, install what the game needs, build the
 #                            game alone and start it
-#   scripts/kelmos.sh test   install what is missing, build twice (plain and with
-#                            AddressSanitizer + UBSan), run every test in both, and name
-#                            every check that was skipped
+#   scripts/kelmos.sh test   install what is missing, build twice (plain, and the unit
+#                            tests with AddressSanitizer + UBSan), run the tests of both,
+#                            fuzz the word-list reader, and name every check that was skipped
 # Each step prints one line with its time; what the tools print goes to build/test.log or
 # build/play.log, whose end is shown when a step fails.
 set -euo pipefail
