@@ -103,7 +103,7 @@ void BM_FindFiles(benchmark::State &state)
     const QString pattern = bigFolder() + "*.bmp";
     qsizetype found = 0;
     for (auto _ : state) {
-        const QStringList names = findFiles(pattern);
+        QStringList names = findFiles(pattern);
         found = names.size();
         benchmark::DoNotOptimize(names);
     }

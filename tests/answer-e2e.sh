@@ -85,18 +85,21 @@ score_changes() {
     return 1
 }
 
+# swedish_answer: types räksmörgås with Enter.
 swedish_answer() {
     xdotool key --delay 60 r adiaeresis k s m odiaeresis r g aring s Return
 }
 
 # The usual game with the Swedish words shown: the word's score as the game gives it.
+# Every block takes its word at once at F2, so a word typed then hits.
 menu l v
 zero=$(score_shot)
 xdotool key F2
 swedish_answer
 usual=$(score_changes "$zero") || fail "räksmörgås typed through the fi keymap did not score in the usual game"
 
-# Finnish words shown, Swedish answers.
+# Finnish words shown, Swedish answers. The keys are taken in order: by the time the
+# Swedish answer has scored, the Finnish word before it has been judged too.
 menu l s
 menu a v
 score_becomes "$zero" || fail "the language choices did not reset the score"

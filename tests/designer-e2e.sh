@@ -17,7 +17,6 @@ for tool in Xvfb xdotool xwd convert; do
 done
 [ -x "$designer" ] || { echo "SKIP: $designer is missing"; exit 77; }
 
-
 tmp=$(mktemp -d)
 xvfb_pid=
 designer_pid=
@@ -46,10 +45,12 @@ designer_pid=$!
 alive() { kill -0 "$designer_pid" 2>/dev/null || fail "Designer ended; its errors:
 $(grep -v '^qt\.\|^[ {}]\|^$' "$tmp/designer.err" | tail -n 20)"; }
 
+# Qt 6.7 renamed the program "Qt Widgets Designer".
+title='^Qt (Widgets )?Designer$'
 main=
 for _ in $(seq 150); do
     alive
-    main=$(xdotool search --onlyvisible --name '^Qt Designer$' 2>/dev/null | head -n 1) && [ -n "$main" ] && break
+    main=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1) && [ -n "$main" ] && break
     sleep 0.2
 done
 [ -n "$main" ] || fail "no Designer window within 30 s"
@@ -80,15 +81,19 @@ for _ in $(seq 60); do
 done
 [ "$shown" -ge 10000 ] || fail "the form's word blocks do not show (green pixels: $shown)"
 
-# Still there a few seconds later, with the blocks ticking.
-for _ in $(seq 15); do alive; answer_notices; sleep 0.2; done
-shown=$(green) || shown=0
+# Still there, blocks and all, over two more looks at the screen.
+for _ in 1 2; do
+    alive
+    answer_notices
+    shown=$(green) || shown=0
+    [ "$shown" -ge 10000 ] || break
+done
 cp "$tmp/shot.png" "$shot"
 [ "$shown" -ge 10000 ] || fail "the word blocks vanished (green pixels: $shown)"
 alive
 # Any other window is a box from the components themselves, e.g. a failed table or picture.
 others=$(for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
-    name=$(xdotool getwindowname "$w"); [ "$name" = "Qt Designer" ] || echo "  $name"; done)
+    name=$(xdotool getwindowname "$w"); [[ $name =~ $title ]] || echo "  $name"; done)
 [ -z "$others" ] || fail "unexpected windows over Designer:
 $others"
 

@@ -11,10 +11,24 @@ seconds=${1:-60}
 build=${2:-$root/build-fuzz}
 jobs=$(nproc 2>/dev/null || echo 2)
 
-echo "== Fuzzing the word-list reader and cleaner ($seconds s)"
-command -v clang++-14 >/dev/null || { echo "FAIL: clang++-14 is missing (packages clang-14 libclang-rt-14-dev)" >&2; exit 1; }
+# The compiler: KELMOS_FUZZ_CXX, else the newest clang++-N whose runtime libraries, libFuzzer
+# among them, are installed (package libclang-rt-N-dev).
+cxx=${KELMOS_FUZZ_CXX:-}
+if [ -z "$cxx" ]; then
+    for n in $(compgen -c clang++- 2>/dev/null | sed -n 's/^clang++-\([0-9][0-9]*\)$/\1/p' | sort -rnu); do
+        dpkg-query -W -f='${Status}' "libclang-rt-$n-dev" 2>/dev/null | grep -q "install ok installed" &&
+            { cxx=clang++-$n; break; }
+    done
+fi
+[ -n "$cxx" ] && command -v "$cxx" >/dev/null ||
+    { echo "FAIL: no clang++-N with libFuzzer (packages clang-N libclang-rt-N-dev)" >&2; exit 1; }
+echo "== Fuzzing the word-list reader and cleaner ($seconds s, $cxx)"
 
-CXX=clang++-14 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELMOS_FUZZ=ON \
+# A build folder made by another compiler is made anew.
+if [ -f "$build/CMakeCache.txt" ] && ! grep -qx "CMAKE_CXX_COMPILER:[A-Z]*=$(command -v "$cxx")" "$build/CMakeCache.txt"; then
+    rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
+CXX=$cxx cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELMOS_FUZZ=ON \
     ${CMAKE_CXX_COMPILER_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$CMAKE_CXX_COMPILER_LAUNCHER} >/dev/null
 cmake --build "$build" -j"$jobs" --target fuzz_wordlist >/dev/null
 

@@ -34,28 +34,15 @@ if xdotool search --onlyvisible --name '^Warning$' >/dev/null 2>&1; then
     fail "a warning box opened at start"
 fi
 
-# The score label, cut out of a picture of the window: the menu bar sits above the
-# 629 pixels of the layout, the label at 400, 457 + 80 in it.
-score_shot() {
-    local height
-    height=$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^HEIGHT=//p')
-    import -window "$window" "$work/window.png"
-    convert "$work/window.png" -crop "247x78+400+$((height - 629 + 537))" +repage rgb:- | md5sum
-}
-
 xdotool windowfocus --sync "$window"
 xdotool key --window "$window" F2
-zero=$(score_shot)
-# Every block shows kissa, in sight or not yet: the word scores at once.
+# Every block takes its word at once, wherever it is on the board: the word hits.
+before=$(score_sum "$window")
 xdotool type --delay 40 kissa
 xdotool key Return
-scored=
-for _ in $(seq 50); do
-    [ "$(score_shot)" != "$zero" ] && { scored=1; break; }
-    sleep 0.2
-done
-[ -n "$scored" ] || fail "kissa typed and Enter pressed, but the score did not change"
-cp "$work/window.png" "$build/game-e2e.png"
+scored() { [ "$(score_sum "$window")" != "$before" ]; }
+poll 10 scored || fail "typing kissa did not score"
+import -window "$window" "$build/game-e2e.png" 2>/dev/null || true
 
 status=0
 quit_through_menu "$window" "$game" || status=$?

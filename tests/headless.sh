@@ -124,3 +124,22 @@ fail() {
     echo "FAIL: $*${kept:+ (kept: ${kept[*]})}"
     exit 1
 }
+
+# poll SECONDS COMMAND...: runs the command every 0.1 s until it succeeds; returns 1 when it
+# has not within SECONDS.
+poll() {
+    local end=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.1
+    done
+}
+
+# score_sum WINDOW: a checksum of the game window's score display. LabelScore lies 80 px
+# into the bottom panel, which takes the last 172 px of the window.
+score_sum() {
+    local height
+    height=$(xdotool getwindowgeometry --shell "$1" | sed -n 's/^HEIGHT=//p')
+    import -window "$1" -crop "247x78+400+$((height - 172 + 80))" +repage rgb:- 2>/dev/null | md5sum
+}

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -144,6 +145,13 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(bool, listed);
+        if (name == "locked.bmp" && ::geteuid() == 0) {
+            const OrdinaryUserRun run = runAsOrdinaryUser();
+            if (!run.skipReason.isEmpty())
+                QSKIP(qPrintable(run.skipReason));
+            QVERIFY2(run.passed, qPrintable(run.output));
+            return;
+        }
         if (name == "locked.bmp") {
             QFile probe(FDir.filePath(name));
             if (probe.open(QIODevice::ReadOnly))

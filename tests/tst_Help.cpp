@@ -74,7 +74,7 @@ private slots:
         layout->addWidget(input);
         game.setGeometry(20, 20, 120, 100);
         game.show();
-        QApplication::setActiveWindow(&game);
+        game.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&game));
         input->setFocus();
         QCOMPARE(QApplication::focusWidget(), input);

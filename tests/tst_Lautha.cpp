@@ -362,7 +362,7 @@ private slots:
     void keysAndFocus()
     {
         F->show();
-        QApplication::setActiveWindow(F.get());
+        F->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(F.get()));
         QCOMPARE(QApplication::focusWidget(), F->Edit1);
         QTest::keyClick(F->Edit1, Qt::Key_F2);

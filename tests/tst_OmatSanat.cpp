@@ -243,7 +243,7 @@ private slots:
             return QString();
         };
         F->show();
-        QApplication::setActiveWindow(F.get());
+        F->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(F.get()));
         QTest::keyClick(F->Edit1, Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(asked, QStringList({QDir::homePath()}));

@@ -136,7 +136,7 @@ private slots:
         QSettings().clear();
         F = std::make_unique<TFormTesti>();
         F->show();
-        QApplication::setActiveWindow(F.get());
+        F->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(F.get()));
     }
 

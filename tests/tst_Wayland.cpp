@@ -28,6 +28,16 @@ private:
     QString FStartDir;
     std::unique_ptr<TFormTesti> F;
 
+    // A compositor activates the window that holds its seat's keyboard; the headless one has
+    // no seat and activates nothing, so the test does it with the one call that still can.
+    static void activate(QWidget *window)
+    {
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        QApplication::setActiveWindow(window);
+        QT_WARNING_POP
+    }
+
     static QString besideProgram(const QString &name)
     {
         return QCoreApplication::applicationDirPath() + '/' + name;
@@ -93,7 +103,7 @@ private slots:
         QVERIFY(F->windowHandle() && F->windowHandle()->handle());
         // A compositor activates the window of the seat's keyboard; the headless one has no
         // seat, so the window is made active here for its F1 and F2 shortcuts.
-        QApplication::setActiveWindow(F.get());
+        activate(F.get());
         QTRY_COMPARE(QApplication::activeWindow(), F.get());
 
         QTest::keyClick(F->Edit1, Qt::Key_F2);
@@ -126,7 +136,7 @@ private slots:
         QCOMPARE(help->windowTitle(), QString::fromUtf8("Kelmos – ohje"));
         QVERIFY(help->toPlainText().contains(QString::fromUtf8("Sisällys")));
         // Escape is the viewer's shortcut: its window is made active as playAWord's was.
-        QApplication::setActiveWindow(help);
+        activate(help);
         QTRY_COMPARE(QApplication::activeWindow(), help);
         QTest::keyClick(help, Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!helpViewer(), 5000);

@@ -247,8 +247,13 @@ private slots:
 
     void unreadableFile()
     {
-        if (::geteuid() == 0)
-            QSKIP("root reads a file without read permission");
+        if (::geteuid() == 0) {
+            const OrdinaryUserRun run = runAsOrdinaryUser();
+            if (!run.skipReason.isEmpty())
+                QSKIP(qPrintable(run.skipReason));
+            QVERIFY2(run.passed, qPrintable(run.output));
+            return;
+        }
         const QString path = FDir.filePath(QStringLiteral("lukukielto.tsv"));
         QVERIFY(QFile::copy(QStringLiteral(KELMOS_WORDLISTS "/tab.tsv"), path));
         QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));

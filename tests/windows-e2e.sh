@@ -78,9 +78,12 @@ quit_game() {
     game_pid=
 }
 
+# menu_shown: a popup of the game besides its window.
+menu_shown() { xdotool search --onlyvisible --class sanapeli 2>/dev/null | grep -vxq "$main"; }
+
 open_about() {
     xdotool windowfocus --sync "$main" key alt+h
-    sleep 0.3
+    poll 5 menu_shown || fail "Alt+H did not open the Help menu"
     xdotool key g
     about=$(visible '^,,,,,,,,Kelmos$') || fail "About Game did not open the about window"
 }
@@ -123,11 +126,13 @@ for _ in $(seq 50); do [ "$(xdotool getwindowfocus)" = "$main" ] && break; sleep
 line=$(input_line)
 import -window root -crop "$line" "$tmp/before.png"
 xdotool key --delay 20 w w w w w w w w w w
-sleep 0.3
-import -window root -crop "$line" "$tmp/after.png"
-changed=$(changed_pixels "$tmp/before.png" "$tmp/after.png")
 # A blinking cursor alone changes a few dozen pixels; ten letters several hundred.
-[ "${changed%%.*}" -ge 200 ] 2>/dev/null || fail "typing after Escape did not reach the input line ($changed pixels changed)"
+typed() {
+    import -window root -crop "$line" "$tmp/after.png"
+    changed=$(changed_pixels "$tmp/before.png" "$tmp/after.png")
+    [ "${changed%%.*}" -ge 200 ] 2>/dev/null
+}
+poll 5 typed || fail "typing after Escape did not reach the input line ($changed pixels changed)"
 echo "Escape closed the help window; typing reaches the input line ($changed pixels changed)"
 quit_game
 stop "$xvfb_pid"

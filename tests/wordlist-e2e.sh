@@ -57,13 +57,12 @@ choose_in_dialog() {
     [ -n "$dialog" ] || fail "Ctrl+O did not open the dialog \"Avaa sanalista\""
     xdotool windowfocus --sync "$dialog"
     xdotool type --delay 20 "$1"
-    sleep 0.3
     xdotool key Return
-    for _ in $(seq 50); do
-        xdotool search --onlyvisible --name '^Avaa sanalista$' >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    fail "the file dialog did not take $1"
+    # The name's completion list, if it opened meanwhile, takes the first Enter.
+    dialog_closed() { ! xdotool search --onlyvisible --name '^Avaa sanalista$' >/dev/null 2>&1; }
+    poll 2 dialog_closed && return 0
+    xdotool key Return
+    poll 5 dialog_closed || fail "the file dialog did not take $1"
 }
 
 # play LIST WORD PICTURE [CHOICE]: starts sanapeli LIST (none if empty), types WORD with
@@ -82,12 +81,21 @@ play() {
         fi
     done
     xdotool windowfocus --sync "$window"
-    sleep 0.3
-    score_picture "$work/$picture-before.png"
+    # The score display as drawn: two pictures alike.
+    steady() {
+        score_picture "$work/$picture-before.png"
+        score_picture "$work/steady.png"
+        same_picture "$work/$picture-before.png" "$work/steady.png"
+    }
+    poll 5 steady || fail "the score display keeps changing before a word is typed"
     xdotool type --delay 60 "$word"
     xdotool key Return
-    sleep 0.5
-    score_picture "$work/$picture.png"
+    scored() {
+        score_picture "$work/$picture.png"
+        ! same_picture "$work/$picture-before.png" "$work/$picture.png"
+    }
+    # One that does not score is told by the comparisons below.
+    poll 5 scored || true
     import -window "$window" "$build/wordlist-e2e-$picture.png" 2>/dev/null || true
     [ -z "$choice" ] || choose_in_dialog "$choice"
     quit_through_menu "$window" "$game" || status=$?

@@ -6,7 +6,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPointer>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <pwd.h>
+#include <unistd.h>
 
 void makeWordDb(const QString &path, const QString &table, const QVector<QStringList> &rows,
                 int columns)
@@ -100,4 +108,53 @@ void BoxWatcher::poll()
         });
         return;
     }
+}
+
+OrdinaryUserRun runAsOrdinaryUser(const QString &function, const QString &dataTag)
+{
+    OrdinaryUserRun run;
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    const passwd *nobody = ::getpwnam("nobody");
+    if (setpriv.isEmpty() || !nobody) {
+        run.skipReason = QStringLiteral("running as root without setpriv or the user nobody to drop to");
+        return run;
+    }
+    const QString name = function.isEmpty() ? QString::fromLatin1(QTest::currentTestFunction()) : function;
+    const QString tag = function.isEmpty() ? QString::fromLatin1(QTest::currentDataTag()) : dataTag;
+
+    // Root's own temporary folder may be closed to others: nobody gets one it owns.
+    QTemporaryDir scratch;
+    const QString runtime = scratch.filePath(QStringLiteral("run"));
+    if (!scratch.isValid() || !QDir().mkdir(runtime)
+        || !QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
+        || ::chown(QFile::encodeName(scratch.path()).constData(), nobody->pw_uid, nobody->pw_gid) != 0
+        || ::chown(QFile::encodeName(runtime).constData(), nobody->pw_uid, nobody->pw_gid) != 0) {
+        run.output = QStringLiteral("no scratch folder for nobody in ") + QDir::tempPath();
+        return run;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), scratch.path());
+    env.insert(QStringLiteral("HOME"), scratch.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), scratch.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), scratch.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), scratch.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+
+    const QString selected = tag.isEmpty() ? name : name + QLatin1Char(':') + tag;
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(scratch.path());
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(setpriv, {QStringLiteral("--reuid=%1").arg(nobody->pw_uid), QStringLiteral("--regid=%1").arg(nobody->pw_gid),
+                      QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(), selected});
+    const bool finished = p.waitForFinished(60000);
+    run.output = QString::fromLocal8Bit(p.readAll());
+    // The case itself must have passed, not skipped.
+    const QString passLine = QStringLiteral("::%1(%2)").arg(name, tag);
+    run.passed = finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0
+                 && run.output.split(QLatin1Char('\n')).filter(passLine).filter(QStringLiteral("PASS")).size() == 1;
+    if (!run.passed)
+        run.output = QStringLiteral("as nobody, the case %1 did not pass:\n").arg(selected)
+                     + run.output;
+    return run;
 }
