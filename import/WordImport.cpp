@@ -91,11 +91,14 @@ public:
         return true;
     }
 
-    // False once the progress callback has asked to stop.
-    bool goOn(qint64 row, qint64 done, qint64 whole)
+    // False once the progress callback has asked to stop. SOURCE, when given, tells the
+    // share done; it is asked only when progress is told, since its size costs a system call.
+    bool goOn(qint64 row, const QIODevice *source = nullptr)
     {
         if (!FProgress || row % ProgressRows != 0)
             return true;
+        const qint64 whole = source ? source->size() : 0;
+        const qint64 done = source ? source->pos() : 0;
         if (FProgress(whole > 0 ? int(qBound(qint64(0), done * 1000 / whole, qint64(1000))) : 0))
             return true;
         FReport.cancelled = true;
@@ -116,7 +119,7 @@ public:
         WordCleaner::Cells row;
         qint64 records = 0;
         while (reader.readNext()) {
-            if (!goOn(++records, f.pos(), f.size()))
+            if (!goOn(++records, &f))
                 return;
             if (!reader.problem().isEmpty()) {
                 leaveOut(reader.lineNumber(), reader.problem());
@@ -139,7 +142,7 @@ public:
         }
         WordCleaner::Cells row;
         while (reader.readNext()) {
-            if (!goOn(reader.rowNumber(), 0, 0))
+            if (!goOn(reader.rowNumber()))
                 return;
             row = reader.cells();
             if (!take(reader.rowNumber(), row))
