@@ -521,7 +521,8 @@ private slots:
         bool boxPainted = false;
         connect(b->paintBox(), &PaintBox::paint, this, [&] { boxPainted = true; });
         other->paints = 0;
-        QCOMPARE(b->AnnaSeuraavaBitmap(), QString("b.bmp"));
+        // The second picture as the file system lists them (tmpfs lists the newest first).
+        QCOMPARE(b->AnnaSeuraavaBitmap(), findFiles(dir + "*.bmp").at(1));
         QTRY_VERIFY(boxPainted);
         QCOMPARE(other->paints > 0, windowRepainted);
         QVERIFY(boxes.boxes.isEmpty());

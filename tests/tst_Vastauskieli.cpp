@@ -1,3 +1,4 @@
+#include "FileSearch.h"
 #include "KLauta.h"
 #include "KPalikka.h"
 #include "Lautha.h"
@@ -301,6 +302,9 @@ private slots:
 
     void scoreCrossingsAndRing()
     {
+        // The pictures in the order the file system lists them (tmpfs lists the newest first).
+        const QStringList listed = findFiles("*.bmp");
+        QCOMPARE(listed.size(), 2);
         choose(0, 1);
         type("dag");
         QCOMPARE(F->pisteet(), 33);
@@ -308,13 +312,13 @@ private slots:
         QCOMPARE(F->pisteRaja(), 40);
         QCOMPARE(F->maksimiVauhti(), 6);
         QCOMPARE(block(5)->Vauhti(), 1);
-        QCOMPARE(F->KLauta1->pictureName(), QString("b.bmp"));
+        QCOMPARE(F->KLauta1->pictureName(), listed.at(1));
         type(QString::fromUtf8("säng"));
         QCOMPARE(F->pisteet(), 77);
         QCOMPARE(F->pisteRaja(), 80);
         QCOMPARE(F->maksimiVauhti(), 7);
         QCOMPARE(block(8)->Vauhti(), 1);
-        QCOMPARE(F->KLauta1->pictureName(), QString("a.bmp"));
+        QCOMPARE(F->KLauta1->pictureName(), listed.at(0));
         // Block 2 came back with row 0, so two blocks answer katt: block 0 is hit first.
         QCOMPARE(block(2)->Vastaus(), QString("katt"));
         type("katt");

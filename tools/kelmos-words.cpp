@@ -9,7 +9,11 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
 
 namespace {
 
@@ -52,10 +56,23 @@ int report(const WordImport::Report &report)
     return report.exitCode();
 }
 
+// Qt takes C.UTF-8 in a locale whose text is not UTF-8 (plain C, as in a bare chroot or a
+// cron job), with a warning on standard error at every start. The tool's output is UTF-8
+// Finnish either way, so it takes C.UTF-8 itself and its error output stays its own.
+void useUtf8Text()
+{
+    const char *set = std::setlocale(LC_CTYPE, "");
+    if (set && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0)
+        return;
+    ::unsetenv("LC_ALL");
+    ::setenv("LC_CTYPE", "C.UTF-8", 1);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    useUtf8Text();
     QCoreApplication app(argc, argv);
     // Not app.arguments(): it makes the bytes of a name that is not UTF-8 into U+FFFD.
     QStringList args;
