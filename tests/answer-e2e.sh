@@ -104,7 +104,8 @@ menu l s
 menu a v
 score_becomes "$zero" || fail "the language choices did not reset the score"
 xdotool key F2
-xdotool type --delay 60 katkarapuleipä
+# xdotool reads its text in the locale: UTF-8, whatever the test command runs in.
+LC_ALL=C.UTF-8 xdotool type --delay 60 katkarapuleipä
 xdotool key Return
 # A score drawn late cannot pass: had the Finnish word scored, the answer's score would be
 # added to it, and the label could never show the usual game's score alone.

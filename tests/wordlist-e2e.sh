@@ -56,7 +56,8 @@ choose_in_dialog() {
     done
     [ -n "$dialog" ] || fail "Ctrl+O did not open the dialog \"Avaa sanalista\""
     xdotool windowfocus --sync "$dialog"
-    xdotool type --delay 20 "$1"
+    # xdotool reads its text in the locale: UTF-8, whatever the test command runs in.
+    LC_ALL=C.UTF-8 xdotool type --delay 20 "$1"
     xdotool key Return
     # The name's completion list, if it opened meanwhile, takes the first Enter.
     dialog_closed() { ! xdotool search --onlyvisible --name '^Avaa sanalista$' >/dev/null 2>&1; }
@@ -88,7 +89,7 @@ play() {
         same_picture "$work/$picture-before.png" "$work/steady.png"
     }
     poll 5 steady || fail "the score display keeps changing before a word is typed"
-    xdotool type --delay 60 "$word"
+    LC_ALL=C.UTF-8 xdotool type --delay 60 "$word"
     xdotool key Return
     scored() {
         score_picture "$work/$picture.png"
