@@ -5,7 +5,7 @@
 #include "WindowPlace.h"
 
 namespace {
-constexpr QPoint StoredPosition(319, 206);
+constexpr QPoint AboutStoredPosition(319, 206);
 } // namespace
 
 TFormAboutKelmos *FormAboutKelmos = nullptr;
@@ -15,7 +15,7 @@ TFormAboutKelmos::TFormAboutKelmos(QWidget *parent)
 {
     setupUi(this);
     applyPixelHeights(this, {{nullptr, 11}, {Label1, 96}, {Label3, 16}, {Button1, 16}});
-    WindowPlace::place(this, StoredPosition);
+    WindowPlace::place(this, AboutStoredPosition);
     // Closing it never ends the program; only the main window does.
     setAttribute(Qt::WA_QuitOnClose, false);
     connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });

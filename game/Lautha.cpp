@@ -33,7 +33,7 @@ const char *const NoMissedAnswersText = "Yksikään sana ei ole vielä päässyt
 const char *const WidestScore = "8888888";
 constexpr int ClientWidth = 946;
 constexpr int ClientHeight = 629;
-constexpr QPoint StoredPosition(219, 422);
+constexpr QPoint MainStoredPosition(219, 422);
 } // namespace
 
 TFormTesti::TFormTesti(QWidget *parent, const QString &wordList)
@@ -51,7 +51,7 @@ TFormTesti::TFormTesti(QWidget *parent, const QString &wordList)
     }
     // The client area below the menu bar is what the layout fixes.
     resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
-    WindowPlace::place(this, StoredPosition);
+    WindowPlace::place(this, MainStoredPosition);
 
     Timer1 = new Timer(this);
     Timer1->setInterval(TickInterval);

@@ -43,9 +43,9 @@ bool RowHashSet::insert(quint64 hash)
     }
 }
 
-void RowHashSet::grow(qsizetype slots)
+void RowHashSet::grow(qsizetype slotCount)
 {
-    std::vector<quint64> old(slots, 0);
+    std::vector<quint64> old(slotCount, 0);
     old.swap(FSlots);
     const qsizetype n = FSlots.size();
     for (quint64 hash : old) {

@@ -18,7 +18,7 @@ public:
 
 private:
     qsizetype slotOf(quint64 hash) const;
-    void grow(qsizetype slots);
+    void grow(qsizetype slotCount);
 
     std::vector<quint64> FSlots; // 0 marks an empty slot
     qint64 FCount = 0;

@@ -142,12 +142,14 @@ void KehitysKaavio::paintEvent(QPaintEvent *)
         int column = std::numeric_limits<int>::min();
         double low = 0;
         double high = 0;
+        // A lambda may not capture a structured binding before C++20.
+        const double top = speed ? speedTop : scoreTop;
         auto flush = [&] {
             if (column == std::numeric_limits<int>::min())
                 return;
-            path << QPointF(column, yOf(low, speed ? speedTop : scoreTop));
+            path << QPointF(column, yOf(low, top));
             if (high != low)
-                path << QPointF(column, yOf(high, speed ? speedTop : scoreTop));
+                path << QPointF(column, yOf(high, top));
         };
         for (int i = 0; i < n; ++i) {
             const double v = speed ? FGames.at(i).charsPerMinute : FGames.at(i).score;

@@ -144,6 +144,15 @@ build() { # build folder, extra cmake arguments...
     step "building everything in ${dir#"$root"/}/" cmake --build "$dir" -j"$jobs"
 }
 
+# fresh_for_compiler BUILD_FOLDER COMPILER: a folder configured with another compiler is
+# configured anew (CMake keeps the first compiler of a folder).
+fresh_for_compiler() {
+    local cache=$1/CMakeCache.txt
+    if [ -f "$cache" ] && ! grep -qx "CMAKE_CXX_COMPILER:[A-Z]*=$(command -v "$2")" "$cache"; then
+        rm -rf "$cache" "$1/CMakeFiles"
+    fi
+}
+
 # ctest_run BUILD_FOLDER LABEL: every test; their output goes to the log, the skipped
 # checks to the list for the last line.
 ctest_run() {
@@ -175,7 +184,10 @@ run_tests() {
     build "$root/build" -DKELMOS_BUILD_TESTS=ON "${extra[@]}"
     step "testing the plain build" ctest_run "$root/build" "plain build"
     # The sanitizers watch our code's unit tests: no benchmarks, no end-to-end scripts.
-    build "$root/build-asan" -DKELMOS_SANITIZE=ON -DKELMOS_BUILD_TESTS=ON -DKELMOS_UNIT_TESTS_ONLY=ON "${extra[@]}"
+    # clang, which the fuzz run needs anyway, compiles them in a third of GCC's time.
+    fresh_for_compiler "$root/build-asan" "clang++-$fuzz_clang"
+    build "$root/build-asan" -DCMAKE_CXX_COMPILER="clang++-$fuzz_clang" \
+        -DKELMOS_SANITIZE=ON -DKELMOS_BUILD_TESTS=ON -DKELMOS_UNIT_TESTS_ONLY=ON "${extra[@]}"
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
         step "testing the AddressSanitizer and UBSan build" ctest_run "$root/build-asan" "sanitizer build"
     KELMOS_FUZZ_CXX=clang++-$fuzz_clang CMAKE_CXX_COMPILER_LAUNCHER=${launcher:+ccache} \

@@ -204,8 +204,9 @@ echo "ok: $case: $last"
 case="test, builds"
 has "-DCMAKE_CXX_COMPILER_LAUNCHER=ccache" "$(grep -- '-B .*/build ' <<<"$calls")" || fail "the plain build does not use ccache: $calls"
 asan=$(grep -- '-B .*/build-asan ' <<<"$calls")
-has "-DCMAKE_CXX_COMPILER_LAUNCHER=ccache" "$asan" && has "-DKELMOS_SANITIZE=ON" "$asan" && has "-DKELMOS_UNIT_TESTS_ONLY=ON" "$asan" ||
-    fail "the sanitizer build is not a ccache build of the unit tests alone: $asan"
+has "-DCMAKE_CXX_COMPILER_LAUNCHER=ccache" "$asan" && has "-DKELMOS_SANITIZE=ON" "$asan" && has "-DKELMOS_UNIT_TESTS_ONLY=ON" "$asan" &&
+    has "-DCMAKE_CXX_COMPILER=clang++-99" "$asan" ||
+    fail "the sanitizer build is not a ccache build of the unit tests alone with the found clang: $asan"
 has "fuzz-words 60 $tmp/project/build-fuzz with clang++-99, launcher ccache" "$calls" || fail "the fuzz run is not told the installed clang 99 and ccache: $calls"
 grep -q "testing the plain build" "$tmp/project/build/test.log" || fail "the test steps are not in build/test.log"
 echo "ok: $case: ccache everywhere, the sanitizer build of unit tests alone, the installed clang for the fuzzer"
