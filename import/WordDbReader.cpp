@@ -3,12 +3,6 @@
 #include "SqliteReason.h"
 #include "WordText.h"
 
-namespace {
-
-const QString WordTable = QStringLiteral("kelmos");
-
-} // namespace
-
 WordDbReader::WordDbReader(const QString &file)
     : FFile(file)
 {
@@ -18,7 +12,7 @@ bool WordDbReader::open()
 {
     if (!FDb.open(FFile, SqliteDatabase::ReadOnly))
         return fail(QStringLiteral("SQLite-tietokantaa ei voi avata: %1.").arg(FDb.errorText()));
-    switch (FDb.findTable(WordTable, FTable)) {
+    switch (FDb.findTable(tableName(), FTable)) {
     case SqliteDatabase::Table::Missing:
         return fail(QStringLiteral("Tiedosto on SQLite-tietokanta, mutta siinä ei ole sanataulua ”kelmos”."));
     case SqliteDatabase::Table::Unreadable:

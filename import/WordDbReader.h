@@ -15,6 +15,8 @@ class WordDbReader
 {
 public:
     using Cells = std::array<QString, 3>;
+    // The table of a word database.
+    static QString tableName() { return QStringLiteral("kelmos"); }
 
     explicit WordDbReader(const QString &file);
     WordDbReader(const WordDbReader &) = delete;

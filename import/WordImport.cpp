@@ -18,7 +18,6 @@
 
 namespace {
 
-const QString WordTable = QStringLiteral("kelmos");
 const QByteArray SqliteMagic("SQLite format 3\0", 16);
 
 // "1 rivi", "3 riviä"
@@ -311,7 +310,7 @@ unsigned WordImport::languagesOf(const QString &file)
     SqliteDatabase db;
     SqliteDatabase::Table table;
     if (!db.open(file, SqliteDatabase::ReadOnly)
-        || db.findTable(WordTable, table) != SqliteDatabase::Table::Readable)
+        || db.findTable(WordDbReader::tableName(), table) != SqliteDatabase::Table::Readable)
         return 0;
     unsigned found = 0;
     // Each column stops at its first word; only a column without any is read through.
@@ -340,7 +339,7 @@ WordImport::GameList WordImport::prepareForGame(const QString &file, const QStri
     if (cache.load(result.report)) {
         result.report.languages = languagesOf(cache.databasePath());
         result.database = cache.databasePath();
-        result.table = WordTable;
+        result.table = WordDbReader::tableName();
         return result;
     }
     if (!QDir().mkpath(dataDir)) {
@@ -357,6 +356,6 @@ WordImport::GameList WordImport::prepareForGame(const QString &file, const QStri
     if (!result.report.readable)
         return result;
     result.database = cache.databasePath();
-    result.table = WordTable;
+    result.table = WordDbReader::tableName();
     return result;
 }
