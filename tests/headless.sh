@@ -143,3 +143,18 @@ score_sum() {
     height=$(xdotool getwindowgeometry --shell "$1" | sed -n 's/^HEIGHT=//p')
     import -window "$1" -crop "247x78+400+$((height - 172 + 80))" +repage rgb:- 2>/dev/null | md5sum
 }
+
+# score_picture OUT: saves the game window's score display as the picture OUT, going through
+# $work/window.png; the window is the one game_window found. LabelScore lies 80 px into the
+# bottom panel, which takes the last 172 px of the window.
+score_picture() {
+    local out=$1 height
+    import -window "$window" "$work/window.png"
+    height=$(identify -format '%h' "$work/window.png")
+    convert "$work/window.png" -crop "247x78+400+$((height - 172 + 80))" +repage "$out"
+}
+
+# same_picture A B: true when the pictures A and B match pixel for pixel.
+same_picture() {
+    [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]
+}

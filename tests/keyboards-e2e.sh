@@ -52,19 +52,6 @@ layouts=(fi se de us-intl gb-compose)
 # Plain C too: Qt takes it as UTF-8, and xkbcommon gives it the en_US.UTF-8 compose table.
 locales=(C.UTF-8 fi_FI.UTF-8 C)
 
-# The picture of the score display: LabelScore lies 80 px into the bottom panel, which
-# takes the last 172 px of the window.
-score_picture() {
-    local out=$1 height
-    import -window "$window" "$work/window.png"
-    height=$(identify -format '%h' "$work/window.png")
-    convert "$work/window.png" -crop "247x78+400+$((height - 172 + 80))" +repage "$out"
-}
-
-same_picture() {
-    [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]
-}
-
 # wait_for_score PICTURE: up to 5 s for the score display to look like PICTURE.
 wait_for_score() {
     for _ in $(seq 25); do

@@ -1,3 +1,4 @@
+#include "GameWindowFixture.h"
 #include "KLauta.h"
 #include "KPalikka.h"
 #include "KelAbout.h"
@@ -6,10 +7,8 @@
 #include "TestSupport.h"
 #include "Timer.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -18,24 +17,12 @@
 
 // The game window in-process: its database beside the test program, its pictures in a
 // working directory of its own.
-class tst_Lautha : public QObject
+class tst_Lautha : public QObject, private GameWindowFixture
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir FPictures;
-    QString FStartDir;
-    std::unique_ptr<TFormTesti> F;
-
-    static QString dbPath() { return QCoreApplication::applicationDirPath() + "/kelmos.mdb"; }
-
-    void makeDb()
-    {
-        QVector<QStringList> rows;
-        for (int i = 0; i < 40; ++i)
-            rows.append({QString("fi%1").arg(i), QString("sv%1").arg(i), QString("en%1").arg(i)});
-        makeWordDb(dbPath(), "kelmos", rows);
-    }
+    void makeDb() { makeWordDb(dbPath(), "kelmos", numberedRows(40)); }
 
     TKPalikka *block(int i) const { return F->AnnaPalikka(i); }
 
@@ -64,30 +51,18 @@ private slots:
     void initTestCase()
     {
         makeDb();
-        QImage red(10, 10, QImage::Format_RGB32);
-        red.fill(Qt::red);
-        QVERIFY(red.save(FPictures.filePath("a.bmp"), "BMP"));
-        QImage blue(10, 10, QImage::Format_RGB32);
-        blue.fill(Qt::blue);
-        QVERIFY(blue.save(FPictures.filePath("b.bmp"), "BMP"));
-        FStartDir = QDir::currentPath();
-        QDir::setCurrent(FPictures.path());
+        QVERIFY(addPicture("a.bmp", Qt::red));
+        QVERIFY(addPicture("b.bmp", Qt::blue));
+        enterPictures();
     }
 
-    void init()
-    {
-        F = std::make_unique<TFormTesti>();
-        // Block timers stay out of the way: tests call the handlers themselves.
-        for (int i = 0; i < TFormTesti::BlockCount; ++i)
-            block(i)->SetTimerActive(false);
-        F->Timer1->setEnabled(false);
-    }
+    void init() { openStillWindow(); }
 
     void cleanup() { F.reset(); }
 
     void cleanupTestCase()
     {
-        QDir::setCurrent(FStartDir);
+        leavePictures();
         QFile::remove(dbPath());
     }
 

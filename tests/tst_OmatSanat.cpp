@@ -4,6 +4,7 @@
 #include "Lautha.h"
 #include "OmatSanat.h"
 #include "DataFolder.h"
+#include "GameWindowFixture.h"
 #include "SqliteDatabase.h"
 #include "TestSupport.h"
 #include "Timer.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -30,17 +30,15 @@
 // The game window with word lists of the player's own: the game's own database beside the
 // test program, the lists in a folder of their own, settings and imported lists in Qt's
 // test-mode folders.
-class tst_OmatSanat : public QObject
+class tst_OmatSanat : public QObject, private GameWindowFixture
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir FPictures;
     QTemporaryDir FLists;
-    QString FStartDir;
-    std::unique_ptr<TFormTesti> F;
 
-    static QString builtIn() { return QCoreApplication::applicationDirPath() + "/kelmos.mdb"; }
+    // The game's own word database, beside the test program.
+    static QString builtIn() { return dbPath(); }
     QString list(const QString &name) const { return FLists.filePath(name); }
 
     static void makeWords(const QString &path, const QString &stem, int rows = 30, const QString &table = "kelmos")
@@ -188,11 +186,8 @@ private slots:
         QCoreApplication::setApplicationName("tst_OmatSanat");
         QVERIFY(QSettings().fileName().contains(".qttest"));
         QVERIFY(OmatSanat::dataDir().contains(".qttest"));
-        QImage red(10, 10, QImage::Format_RGB32);
-        red.fill(Qt::red);
-        QVERIFY(red.save(FPictures.filePath("a.bmp"), "BMP"));
-        FStartDir = QDir::currentPath();
-        QDir::setCurrent(FPictures.path());
+        QVERIFY(addPicture("a.bmp", Qt::red));
+        enterPictures();
     }
 
     void init()
@@ -207,7 +202,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        QDir::setCurrent(FStartDir);
+        leavePictures();
         QFile::remove(builtIn());
         QSettings().clear();
         QDir(OmatSanat::dataDir()).removeRecursively();

@@ -1,4 +1,5 @@
 #include "Dialogs.h"
+#include "GameWindowFixture.h"
 #include "KLauta.h"
 #include "KPalikka.h"
 #include "Lautha.h"
@@ -6,31 +7,21 @@
 #include "TestSupport.h"
 #include "Timer.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QSettings>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 
 // The pause in the game window, with the window's real timers running: its database beside
 // the test program, its pictures in a working directory of its own, settings in Qt's test folder.
-class tst_Tauko : public QObject
+class tst_Tauko : public QObject, private GameWindowFixture
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir FPictures;
-    QString FStartDir;
-    std::unique_ptr<TFormTesti> F;
-
-    static QString dbPath() { return QCoreApplication::applicationDirPath() + "/kelmos.mdb"; }
-
     TKPalikka *block(int i) const { return F->AnnaPalikka(i); }
 
     QList<Timer *> timers() const { return F->findChildren<Timer *>(); }
@@ -116,19 +107,10 @@ private:
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName("kelmos");
-        QCoreApplication::setApplicationName("sanapeli");
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY2(QSettings().fileName().contains("qttest"), qPrintable(QSettings().fileName()));
-        QVector<QStringList> rows;
-        for (int i = 0; i < 40; ++i)
-            rows.append({QString("fi%1").arg(i), QString("sv%1").arg(i), QString("en%1").arg(i)});
-        makeWordDb(dbPath(), "kelmos", rows);
-        QImage picture(10, 10, QImage::Format_RGB32);
-        picture.fill(Qt::darkGreen);
-        QVERIFY(picture.save(FPictures.filePath("a.bmp"), "BMP"));
-        FStartDir = QDir::currentPath();
-        QDir::setCurrent(FPictures.path());
+        QVERIFY2(useTestSettings(), qPrintable(QSettings().fileName()));
+        makeWordDb(dbPath(), "kelmos", numberedRows(40));
+        QVERIFY(addPicture("a.bmp", Qt::darkGreen));
+        enterPictures();
     }
 
     void init()
@@ -145,7 +127,7 @@ private slots:
     void cleanupTestCase()
     {
         QSettings().clear();
-        QDir::setCurrent(FStartDir);
+        leavePictures();
         QFile::remove(dbPath());
     }
 

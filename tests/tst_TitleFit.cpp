@@ -1,14 +1,11 @@
+#include "GameWindowFixture.h"
 #include "Lautha.h"
 #include "TestSupport.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QImage>
 #include <QSettings>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -18,33 +15,21 @@
 // whatever stands in for them: run once with the fonts installed and once with fontconfig
 // limited to DejaVu (FONTCONFIG_FILE). A screenshot of each label has its ink clear of
 // every edge, while the label keeps its stored place and size.
-class tst_TitleFit : public QObject
+class tst_TitleFit : public QObject, private GameWindowFixture
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir FPictures;
-    QString FStartDir;
-    std::unique_ptr<TFormTesti> F;
-
-    static QString dbPath() { return QCoreApplication::applicationDirPath() + "/kelmos.mdb"; }
-
     static bool red(QRgb c) { return qRed(c) > 128 && qGreen(c) < 96 && qBlue(c) < 96; }
     static bool yellow(QRgb c) { return qRed(c) > 128 && qGreen(c) > 128 && qBlue(c) < 96; }
 
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName("kelmos");
-        QCoreApplication::setApplicationName("sanapeli");
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY2(QSettings().fileName().contains("qttest"), qPrintable(QSettings().fileName()));
+        QVERIFY2(useTestSettings(), qPrintable(QSettings().fileName()));
         makeWordDb(dbPath(), "kelmos", {{"kissa", "katt", "cat"}});
-        QImage picture(10, 10, QImage::Format_RGB32);
-        picture.fill(Qt::darkBlue);
-        QVERIFY(picture.save(FPictures.filePath("a.bmp"), "BMP"));
-        FStartDir = QDir::currentPath();
-        QDir::setCurrent(FPictures.path());
+        QVERIFY(addPicture("a.bmp", Qt::darkBlue));
+        enterPictures();
         F = std::make_unique<TFormTesti>();
         F->show();
         QVERIFY(QTest::qWaitForWindowExposed(F.get()));
@@ -56,7 +41,7 @@ private slots:
     void cleanupTestCase()
     {
         F.reset();
-        QDir::setCurrent(FStartDir);
+        leavePictures();
         QFile::remove(dbPath());
     }
 

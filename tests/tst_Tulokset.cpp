@@ -1,3 +1,4 @@
+#include "GameWindowFixture.h"
 #include "KLauta.h"
 #include "KPalikka.h"
 #include "KehitysKaavio.h"
@@ -20,30 +21,18 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <memory>
-
 // The game window feeds the results: how each way of ending a game is recorded, the
 // Results window beside a running game, the drill of missed words, and a data folder
 // that cannot be written.
-class tst_Tulokset : public QObject
+class tst_Tulokset : public QObject, private GameWindowFixture
 {
     Q_OBJECT
 
-    QTemporaryDir FPictures;
     QTemporaryDir FLists;
-    QString FStartDir;
-    std::unique_ptr<TFormTesti> F;
 
-    static QString dbPath() { return QCoreApplication::applicationDirPath() + "/kelmos.mdb"; }
     TKPalikka *block(int i) const { return F->AnnaPalikka(i); }
 
-    void start()
-    {
-        F = std::make_unique<TFormTesti>();
-        for (int i = 0; i < TFormTesti::BlockCount; ++i)
-            block(i)->SetTimerActive(false);
-        F->Timer1->setEnabled(false);
-    }
+    void start() { openStillWindow(); }
 
     void type(const QString &text)
     {
@@ -88,15 +77,9 @@ private slots:
         QVERIFY2(!OmatSanat::dataDir().startsWith(QDir::homePath() + "/.local")
                      || qEnvironmentVariableIsSet("XDG_DATA_HOME"),
                  "run through ctest, which gives the test a home of its own");
-        QVector<QStringList> rows;
-        for (int i = 0; i < 40; ++i)
-            rows.append({QString("fi%1").arg(i), QString("sv%1").arg(i), QString("en%1").arg(i)});
-        makeWordDb(dbPath(), "kelmos", rows);
-        QImage red(10, 10, QImage::Format_RGB32);
-        red.fill(Qt::red);
-        QVERIFY(red.save(FPictures.filePath("a.bmp"), "BMP"));
-        FStartDir = QDir::currentPath();
-        QDir::setCurrent(FPictures.path());
+        makeWordDb(dbPath(), "kelmos", numberedRows(40));
+        QVERIFY(addPicture("a.bmp", Qt::red));
+        enterPictures();
     }
 
     void init()
@@ -109,7 +92,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        QDir::setCurrent(FStartDir);
+        leavePictures();
         QFile::remove(dbPath());
         QSettings().clear();
         QDir(OmatSanat::dataDir()).removeRecursively();

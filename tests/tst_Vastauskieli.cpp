@@ -1,4 +1,5 @@
 #include "FileSearch.h"
+#include "GameWindowFixture.h"
 #include "KLauta.h"
 #include "KPalikka.h"
 #include "Lautha.h"
@@ -6,14 +7,10 @@
 #include "TestSupport.h"
 #include "Timer.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QMenu>
 #include <QSettings>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -36,17 +33,11 @@ const int SameAsShown = -1;
 
 // The game played with answers in another language than the words shown: the game window
 // in-process, its database beside the test program, settings in Qt's test folder.
-class tst_Vastauskieli : public QObject
+class tst_Vastauskieli : public QObject, private GameWindowFixture
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir FPictures;
-    QString FStartDir;
-    std::unique_ptr<TFormTesti> F;
-
-    static QString dbPath() { return QCoreApplication::applicationDirPath() + "/kelmos.mdb"; }
-
     TKPalikka *block(int i) const { return F->AnnaPalikka(i); }
 
     QAction *shownItem(int kieli) const
@@ -145,29 +136,17 @@ private:
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName("kelmos");
-        QCoreApplication::setApplicationName("sanapeli");
-        QStandardPaths::setTestModeEnabled(true);
-        // Never the player's own settings.
-        QVERIFY2(QSettings().fileName().contains("qttest"), qPrintable(QSettings().fileName()));
+        QVERIFY2(useTestSettings(), qPrintable(QSettings().fileName()));
         makeWordDb(dbPath(), "kelmos", Rows);
-        for (const char *name : {"a.bmp", "b.bmp"}) {
-            QImage picture(10, 10, QImage::Format_RGB32);
-            picture.fill(name[0] == 'a' ? Qt::red : Qt::blue);
-            QVERIFY(picture.save(FPictures.filePath(name), "BMP"));
-        }
-        FStartDir = QDir::currentPath();
-        QDir::setCurrent(FPictures.path());
+        QVERIFY(addPicture("a.bmp", Qt::red));
+        QVERIFY(addPicture("b.bmp", Qt::blue));
+        enterPictures();
     }
 
     void init()
     {
         QSettings().clear();
-        F = std::make_unique<TFormTesti>();
-        // Block timers stay out of the way: tests call the handlers themselves.
-        for (int i = 0; i < TFormTesti::BlockCount; ++i)
-            block(i)->SetTimerActive(false);
-        F->Timer1->setEnabled(false);
+        openStillWindow();
     }
 
     void cleanup() { F.reset(); }
@@ -175,7 +154,7 @@ private slots:
     void cleanupTestCase()
     {
         QSettings().clear();
-        QDir::setCurrent(FStartDir);
+        leavePictures();
         QFile::remove(dbPath());
     }
 

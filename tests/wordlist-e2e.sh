@@ -31,19 +31,6 @@ setxkbmap -layout fi || fail "setxkbmap could not load the Finnish keymap"
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
 export XDG_RUNTIME_DIR=$work/run QT_QPA_PLATFORM=xcb
 
-# The picture of the score display: LabelScore lies 80 px into the bottom panel, which
-# takes the last 172 px of the window.
-score_picture() {
-    local out=$1 height
-    import -window "$window" "$work/window.png"
-    height=$(identify -format '%h' "$work/window.png")
-    convert "$work/window.png" -crop "247x78+400+$((height - 172 + 80))" +repage "$out"
-}
-
-same_picture() {
-    [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]
-}
-
 # choose_in_dialog FILE: Ctrl+O opens the file dialog under its Finnish title, FILE is
 # typed into it and chosen with Enter.
 choose_in_dialog() {
