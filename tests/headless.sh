@@ -66,6 +66,16 @@ game_window() {
     fail "no game window: $(tail -n 20 "$2")"
 }
 
+# no_box_at_start WHAT: fails, naming WHAT, if one of the game's boxes is open.
+no_box_at_start() {
+    local title
+    for title in Warning Information Sanapeli; do
+        if xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; then
+            fail "a box \"$title\" opened at start $1"
+        fi
+    done
+}
+
 # exit_through_menu WINDOW: chooses E&xit in the game's File menu: Alt+F, then x once
 # the menu shows.
 exit_through_menu() {

@@ -128,11 +128,7 @@ play() {
     game=$!
     pids+=($game)
     game_window "$game" "$work/game.log"
-    for title in Warning Information Sanapeli; do
-        if xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; then
-            fail "$row: a box \"$title\" opened at start"
-        fi
-    done
+    no_box_at_start "($row)"
     xdotool windowfocus --sync "$window"
     if [ -f "$work/zero.png" ]; then
         wait_for_score "$work/zero.png" || fail "$row: the game did not start with the score 0"

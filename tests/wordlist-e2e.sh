@@ -63,11 +63,7 @@ play() {
     pids+=($game)
     game_window "$game" "$work/game.log"
     # A clean list opens without a box; the game's own database was not even needed.
-    for title in Warning Information Sanapeli; do
-        if xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; then
-            fail "a box \"$title\" opened at start with $list"
-        fi
-    done
+    no_box_at_start "with $list"
     xdotool windowfocus --sync "$window"
     # The score display as drawn: two pictures alike.
     steady() {
