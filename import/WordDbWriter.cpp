@@ -4,7 +4,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QLockFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -45,13 +46,31 @@ bool WordDbWriter::open()
     const QFileInfo info(FTarget);
     if (info.isDir())
         return fail(QStringLiteral("%1 on kansio.").arg(FTarget));
-    // Beside the target, so that the rename into place stays on one file system.
-    QTemporaryFile temporary(info.absolutePath() + QStringLiteral("/.kelmos-XXXXXX.part"));
-    temporary.setAutoRemove(false);
-    if (!temporary.open())
+    // Beside the target, so that the rename into place stays on one file system; its lock
+    // first, so that no other run ever sees the file unlocked while it is written.
+    static const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100 && FTemporary.isEmpty(); ++attempt) {
+        QString stem = info.absolutePath() + QStringLiteral("/.kelmos-");
+        for (int i = 0; i < 6; ++i)
+            stem += QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof(Letters) - 1))]);
+        const QString part = stem + QStringLiteral(".part");
+        auto lock = std::make_unique<QLockFile>(lockFileOf(part));
+        lock->setStaleLockTime(0);
+        if (!lock->tryLock(0)) {
+            if (lock->error() == QLockFile::LockFailedError)
+                continue;
+            break;
+        }
+        QFile file(part);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            FTemporary = part;
+            FLock = std::move(lock);
+        } else if (!file.exists()) {
+            break;
+        }
+    }
+    if (FTemporary.isEmpty())
         return fail(QStringLiteral("Kansioon %1 ei voi kirjoittaa.").arg(info.absolutePath()));
-    FTemporary = temporary.fileName();
-    temporary.close();
 
     if (!FDb.open(FTemporary, SqliteDatabase::ReadWrite))
         return fail(QStringLiteral("Tietokantaa ei voi luoda: %1.").arg(FDb.errorText()));
@@ -96,6 +115,7 @@ bool WordDbWriter::commit()
         return fail(QStringLiteral("Tiedostoa %1 ei voi kirjoittaa: %2.")
                         .arg(FTarget, SqliteReason::system(errno)));
     FTemporary.clear();
+    FLock.reset();
     // The new name on disk too.
     if (const int error = syncToDisk(QFile::encodeName(QFileInfo(FTarget).absolutePath()), true))
         return fail(QStringLiteral("Tiedostoa %1 ei voi kirjoittaa: %2.")
@@ -110,6 +130,14 @@ void WordDbWriter::discard()
     if (!FTemporary.isEmpty())
         QFile::remove(FTemporary);
     FTemporary.clear();
+    FLock.reset();
+}
+
+QString WordDbWriter::lockFileOf(const QString &part)
+{
+    QString lock = part;
+    lock.chop(int(qstrlen(".part")));
+    return lock + QStringLiteral(".lock");
 }
 
 bool WordDbWriter::exec(const QString &sql)
