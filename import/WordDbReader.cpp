@@ -92,6 +92,7 @@ bool WordDbReader::readNext()
         break;
     }
     ++FRow;
+    FDb.extendStepBudget(StepsPerRow);
     for (int i = 0; i < 3; ++i) {
         if (FQuery.isNull(i)) {
             FCells[i].clear();
@@ -116,9 +117,8 @@ QString WordDbReader::stepFailure(int resultCode) const
     case SQLITE_INTERRUPT:
         if (FDb.budgetSpent())
             return QStringLiteral("Sanataulun ”kelmos” lukeminen lopetettiin rivin %1 jälkeen: se vaati enemmän "
-                                  "laskentaa kuin yksikään sanalista, yli %2 askelta. Listaa ei lueta.")
-                .arg(FRow)
-                .arg(MaxSteps);
+                                  "laskentaa kuin yksikään sanalista. Listaa ei lueta.")
+                .arg(FRow);
         break;
     default:
         break;

@@ -14,8 +14,9 @@
 // its key's), each cell as the board reads it: the bytes as UTF-8 when they are valid
 // UTF-8, as Latin-1 otherwise; NULL and missing columns as "". The file opens read-only,
 // as any file from outside, and its reading is bounded: no value longer than
-// SqliteDatabase::MaxValueBytes, no more than MaxSteps steps of SQLite's machine, and no
-// more rows than the file has bytes (only a view that never ends gives more).
+// SqliteDatabase::MaxValueBytes, no more steps of SQLite's machine than MaxSteps and
+// StepsPerRow for each row given, and no more rows than the file has bytes (only a view
+// that never ends gives more).
 class WordDbReader
 {
 public:
@@ -23,9 +24,12 @@ public:
     // The table of a word database.
     static QString tableName() { return QStringLiteral("kelmos"); }
 
-    // Steps of SQLite's virtual machine the whole reading may take: some ten a row, so
-    // that ten million rows fit, and well under a second of a view that never ends.
-    static constexpr qint64 MaxSteps = 200000000;
+    // Steps of SQLite's virtual machine the reading may take: MaxSteps at the start, for a
+    // view to sort a million rows before its first, and StepsPerRow more with each row
+    // given, where a table takes some ten. A recursive view that gives no row runs out
+    // in well under a second.
+    static constexpr qint64 MaxSteps = 10000000;
+    static constexpr qint64 StepsPerRow = 1000;
 
     // FILE is a LocalPath name.
     explicit WordDbReader(const QString &file);

@@ -71,6 +71,8 @@ public:
     // virtual machine in all from now on (0: no bound), or as soon as STOP gives true.
     // STOP is also asked while a private copy is made; set it before open() for that.
     void setStepBudget(qint64 steps);
+    // STEPS more for the statements from now on.
+    void extendStepBudget(qint64 steps) { FBudget += steps; }
     void setStop(std::function<bool()> stop);
     // Why the last statement was interrupted.
     bool budgetSpent() const { return FBudgetSpent; }
