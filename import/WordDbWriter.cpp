@@ -1,6 +1,7 @@
 #include "WordDbWriter.h"
 
 #include "SqliteReason.h"
+#include "WordDbReader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -76,12 +77,14 @@ bool WordDbWriter::open()
         return fail(QStringLiteral("Tietokantaa ei voi luoda: %1.").arg(FDb.errorText()));
     // A file nobody reads until it is renamed needs no journal on disk (defensive mode
     // refuses none at all); commit() syncs it once.
+    const QString table = SqliteDatabase::quoteIdentifier(WordDbReader::tableName());
     if (!exec(QStringLiteral("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF; "
                              "PRAGMA cache_size=-256; " // rows are only appended: a small cache does
-                             "CREATE TABLE \"kelmos\" (suomi TEXT NOT NULL, svenska TEXT NOT NULL, "
-                             "english TEXT NOT NULL); BEGIN")))
+                             "CREATE TABLE %1 (suomi TEXT NOT NULL, svenska TEXT NOT NULL, "
+                             "english TEXT NOT NULL); BEGIN")
+                  .arg(table)))
         return false;
-    FInsert = FDb.prepare(QStringLiteral("INSERT INTO \"kelmos\" VALUES (?1, ?2, ?3)"));
+    FInsert = FDb.prepare(QStringLiteral("INSERT INTO %1 VALUES (?1, ?2, ?3)").arg(table));
     return FInsert.isValid() || failWriting(FDb.errorText());
 }
 

@@ -63,6 +63,11 @@ bool SqliteDatabase::open(const QString &file, Mode mode)
 
 bool SqliteDatabase::openLocal(const QByteArray &file, Mode mode)
 {
+    // SQLite counts every allocation under a process-wide lock for statistics nobody here
+    // reads; with the import on a thread of its own that lock costs a tenth of its time.
+    // Said once, before SQLite first starts.
+    static const bool noStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    Q_UNUSED(noStatistics);
     close();
     FResult = SQLITE_OK;
     // An absolute path can never be taken for a URI or for SQLite's in-memory name.
