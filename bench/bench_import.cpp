@@ -86,6 +86,20 @@ void BM_ImportMillionRows(benchmark::State &state)
 }
 BENCHMARK(BM_ImportMillionRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The game's import alone, on this thread: hashed, read into the data folder.
+void BM_PrepareForGame(benchmark::State &state)
+{
+    const QString list = bigList();
+    const QString data = folder().filePath(QStringLiteral("data"));
+    for (auto _ : state) {
+        QDir(data).removeRecursively();
+        const WordImport::GameList game = WordImport::prepareForGame(list, data, [](int) { return true; });
+        if (game.report.kept != Rows)
+            state.SkipWithError("the list was not read whole");
+    }
+}
+BENCHMARK(BM_PrepareForGame)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The game's way: the import on its own thread while the event loop goes on. The longest
 // time between two turns of the loop is the longest the window could stand still.
 void BM_ImportBesideTheEventLoop(benchmark::State &state)

@@ -1,9 +1,13 @@
 #include "DataFolder.h"
 
-#include <QCryptographicHash>
+#include "ContentHash.h"
+#include "LocalPath.h"
+#include "WordDbWriter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -14,7 +18,7 @@ namespace {
 // Lists are known by a hash of their path: the settings name only the list chosen to play.
 QString sourceKey(const QString &source)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(source.toUtf8(), QCryptographicHash::Sha256).toHex());
+    return ContentHash::ofBytes(LocalPath::toBytes(source));
 }
 
 } // namespace
@@ -29,8 +33,20 @@ DataFolder::~DataFolder() = default;
 void DataFolder::removeLeftovers() const
 {
     const QDir dir(FPath);
-    for (const QString &name : dir.entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden))
-        QFile::remove(dir.filePath(name));
+    for (const QString &name : dir.entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden)) {
+        const QString part = dir.filePath(name);
+        // Taken only when no living process holds it: then nobody writes the file.
+        QLockFile lock(WordDbWriter::lockFileOf(part));
+        lock.setStaleLockTime(0);
+        if (lock.tryLock(0))
+            QFile::remove(part);
+    }
+    // Lock files whose copy has gone: taken and so removed, unless still held.
+    for (const QString &name : dir.entryList({QStringLiteral(".kelmos-*.lock")}, QDir::Files | QDir::Hidden)) {
+        QLockFile lock(dir.filePath(name));
+        lock.setStaleLockTime(0);
+        lock.tryLock(0);
+    }
 }
 
 DataFolder::Kept DataFolder::kept()

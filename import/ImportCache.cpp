@@ -1,43 +1,26 @@
 #include "ImportCache.h"
 
+#include "ContentHash.h"
+#include "LocalPath.h"
 #include "SqliteDatabase.h"
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
 
 // Raised whenever reading or cleaning changes, so that older imports are made again.
-constexpr int ImportVersion = 2;
-
-// SHA-256 of the file's bytes, read in chunks; "" when it cannot be read to its end.
-QString contentHash(const QString &file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    QByteArray chunk(1 << 16, Qt::Uninitialized);
-    qint64 got;
-    while ((got = f.read(chunk.data(), chunk.size())) > 0)
-        hash.addData(QByteArrayView(chunk.constData(), got));
-    if (got < 0)
-        return QString();
-    return QString::fromLatin1(hash.result().toHex());
-}
+constexpr int ImportVersion = 3;
 
 } // namespace
 
-ImportCache::ImportCache(const QString &list, const QString &dataDir)
+ImportCache::ImportCache(const QString &list, const QString &dataDir, const QString &contentHash)
 {
-    const QString path = QFileInfo(list).absoluteFilePath();
-    const QByteArray key = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex();
-    FDatabase = QDir(dataDir).absoluteFilePath(QString::fromLatin1(key.left(32)) + QStringLiteral(".mdb"));
-    const QString content = contentHash(path);
-    if (!content.isEmpty())
-        FStamp = QStringLiteral("%1|sha256:%2").arg(ImportVersion).arg(content);
+    // The path's bytes: a name that is not UTF-8 has a key of its own too.
+    const QByteArray path = LocalPath::toBytes(QFileInfo(list).absoluteFilePath());
+    FDatabase = QDir(dataDir).absoluteFilePath(ContentHash::ofBytes(path).left(32) + QStringLiteral(".mdb"));
+    if (!contentHash.isEmpty())
+        FStamp = QStringLiteral("%1|sha256:%2").arg(ImportVersion).arg(contentHash);
 }
 
 bool ImportCache::load(WordImport::Report &report) const
@@ -62,6 +45,8 @@ bool ImportCache::load(WordImport::Report &report) const
             stored.notListed = line;
         else if (kind == QLatin1String("note"))
             stored.notes << rows.text(2);
+        else if (kind == QLatin1String("change"))
+            stored.changes << rows.text(2);
         else if (kind == QLatin1String("left"))
             stored.leftOut << WordImport::LeftOut{line, rows.text(2)};
     }
@@ -90,6 +75,8 @@ bool ImportCache::store(SqliteDatabase &db, const WordImport::Report &report) co
     add(QStringLiteral("more"), report.notListed, QString());
     for (const QString &note : report.notes)
         add(QStringLiteral("note"), 0, note);
+    for (const QString &change : report.changes)
+        add(QStringLiteral("change"), 0, change);
     for (const WordImport::LeftOut &left : report.leftOut)
         add(QStringLiteral("left"), left.line, left.reason);
     return ok || db.fail(insert.resultCode());

@@ -13,7 +13,9 @@ class SqliteDatabase;
 class ImportCache
 {
 public:
-    ImportCache(const QString &list, const QString &dataDir);
+    // CONTENTHASH is ContentHash::ofFile(LIST); "" when the list could not be hashed, and
+    // then nothing is reused or stored.
+    ImportCache(const QString &list, const QString &dataDir, const QString &contentHash);
 
     QString databasePath() const { return FDatabase; }
     // True, with the stored report, when the database there was made from the list as it is.

@@ -26,9 +26,11 @@ public:
     void start();
     // True from start() until finished() has come.
     bool isRunning() const;
-    // Thousandths of the list read so far.
+    // Thousandths of the work done so far: the list hashed, then read (a word database too).
     int permille() const { return FPermille.load(); }
-    // Asks the job to stop; finished() still comes, with a cancelled report.
+    // Asks the job to stop; finished() still comes, with a cancelled report. Heard within
+    // a chunk of a text list or a thousand SQLite steps, however large or slow the list;
+    // once the list is read, the copy is finished and a cancel changes nothing.
     void cancel() { FCancel.store(true); }
 
     // Once finished() has come: what the import gave, and whether the spare folder took it.

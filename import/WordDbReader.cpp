@@ -1,17 +1,46 @@
 #include "WordDbReader.h"
 
+#include "LocalPath.h"
 #include "SqliteReason.h"
 #include "WordText.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+namespace {
+
+qint64 sizeOf(const QByteArray &file)
+{
+    struct stat info;
+    return ::stat(file.constData(), &info) == 0 ? qint64(info.st_size) : 0;
+}
+
+} // namespace
 
 WordDbReader::WordDbReader(const QString &file)
     : FFile(file)
 {
 }
 
+void WordDbReader::setStop(std::function<bool()> stop)
+{
+    FDb.setStop(std::move(stop));
+}
+
 bool WordDbReader::open()
 {
-    if (!FDb.open(FFile, SqliteDatabase::ReadOnly))
+    const QByteArray path = LocalPath::toBytes(QFileInfo(FFile).absoluteFilePath());
+    if (!FDb.openLocal(path, SqliteDatabase::ReadOnly)) {
+        if (FDb.stopped())
+            return false;
         return fail(QStringLiteral("SQLite-tietokantaa ei voi avata: %1.").arg(FDb.errorText()));
+    }
+    // A stored row takes several bytes of its file: more rows than bytes come only from
+    // a view that goes on and on.
+    FMaxRows = sizeOf(path) + sizeOf(path + "-wal") + sizeOf(path + "-journal");
+    FDb.setStepBudget(MaxSteps);
     switch (FDb.findTable(tableName(), FTable)) {
     case SqliteDatabase::Table::Missing:
         return fail(QStringLiteral("Tiedosto on SQLite-tietokanta, mutta siinä ei ole sanataulua ”kelmos”."));
@@ -28,7 +57,15 @@ bool WordDbReader::open()
         return fail(QStringLiteral("Sanataulussa ”kelmos” on vain %1 %2; tarvitaan kolme (suomi, ruotsi, englanti).")
                         .arg(columns)
                         .arg(columns == 1 ? QStringLiteral("sarake") : QStringLiteral("saraketta")));
-    FQuery = FDb.prepare(FTable.selectCells);
+    FView = FTable.order.isEmpty();
+    // The three language columns alone: what lies beside them is never read. The stored
+    // bytes, whatever the column's type, so that invalid UTF-8 shows as such.
+    QStringList cells;
+    for (int i = 0; i < 3; ++i)
+        cells << QStringLiteral("CAST(%1 AS BLOB)").arg(SqliteDatabase::quoteIdentifier(FTable.columns.at(i)));
+    FQuery = FDb.prepare(QStringLiteral("SELECT %1 FROM %2%3")
+                             .arg(cells.join(QLatin1String(", ")), SqliteDatabase::quoteIdentifier(FTable.name),
+                                  FTable.order));
     if (!FQuery.isValid())
         return fail(QStringLiteral("Sanataulua ”kelmos” ei voi lukea: %1.").arg(FDb.errorText()));
     return true;
@@ -38,32 +75,73 @@ bool WordDbReader::readNext()
 {
     if (!FQuery.isValid())
         return false;
+    if (FRow >= FMaxRows && FMaxRows > 0) {
+        fail(QStringLiteral("Sanataulu ”kelmos” antaa enemmän rivejä kuin tiedostossa on tavuja: se on näkymä, "
+                            "jonka rivit eivät lopu. Listaa ei lueta."));
+        return false;
+    }
     switch (FQuery.step()) {
     case SqliteStatement::Done:
         return false;
     case SqliteStatement::Error:
-        fail(QStringLiteral("Sanataulua ”kelmos” ei voi lukea rivin %1 jälkeen: %2.")
-                 .arg(FRow)
-                 .arg(SqliteReason::finnish(FQuery.resultCode())));
+        if (!FDb.stopped())
+            fail(stepFailure(FQuery.resultCode()));
+        FQuery = SqliteStatement();
         return false;
     case SqliteStatement::Row:
         break;
     }
     ++FRow;
-    // The stored bytes, whatever the column's type, so that invalid UTF-8 shows as such.
-    for (int i = 0; i < 3; ++i)
-        FCells[i] = FQuery.isNull(i) ? QString() : WordText::decodeCell(FQuery.bytes(i));
+    FDb.extendStepBudget(StepsPerRow);
+    for (int i = 0; i < 3; ++i) {
+        if (FQuery.isNull(i)) {
+            FCells[i].clear();
+            continue;
+        }
+        const QByteArray bytes = FQuery.bytes(i);
+        if (!WordText::isValidUtf8(bytes))
+            FLatin1.add(FRow);
+        FCells[i] = WordText::decodeCell(bytes);
+    }
     return true;
+}
+
+QString WordDbReader::stepFailure(int resultCode) const
+{
+    switch (resultCode & 0xff) {
+    case SQLITE_TOOBIG:
+        return QStringLiteral("Sanataulun ”kelmos” rivillä %1 on tieto, joka on pidempi kuin yksikään sana "
+                              "(yli %2 tavua). Listaa ei lueta.")
+            .arg(FRow + 1)
+            .arg(SqliteDatabase::MaxValueBytes);
+    case SQLITE_INTERRUPT:
+        if (FDb.budgetSpent())
+            return QStringLiteral("Sanataulun ”kelmos” lukeminen lopetettiin rivin %1 jälkeen: se vaati enemmän "
+                                  "laskentaa kuin yksikään sanalista. Listaa ei lueta.")
+                .arg(FRow);
+        break;
+    default:
+        break;
+    }
+    return QStringLiteral("Sanataulua ”kelmos” ei voi lukea rivin %1 jälkeen: %2.")
+        .arg(FRow)
+        .arg(SqliteReason::finnish(resultCode));
 }
 
 qint64 WordDbReader::count()
 {
-    if (FTable.name.isEmpty())
+    if (FTable.name.isEmpty() || FView)
         return -1;
-    QString quoted = FTable.name;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    SqliteStatement query = FDb.prepare(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(quoted));
+    SqliteStatement query = FDb.prepare(
+        QStringLiteral("SELECT count(*) FROM %1").arg(SqliteDatabase::quoteIdentifier(FTable.name)));
     return query.step() == SqliteStatement::Row ? query.int64(0) : -1;
+}
+
+QStringList WordDbReader::notes() const
+{
+    if (FLatin1.isEmpty())
+        return QStringList();
+    return {QStringLiteral("%1: ei UTF-8-tekstiä, luettiin Latin-1-merkistönä.").arg(FLatin1.text())};
 }
 
 bool WordDbReader::fail(const QString &what)

@@ -1,10 +1,12 @@
 #include "WordDbWriter.h"
 
 #include "SqliteReason.h"
+#include "WordDbReader.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QLockFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -45,24 +47,44 @@ bool WordDbWriter::open()
     const QFileInfo info(FTarget);
     if (info.isDir())
         return fail(QStringLiteral("%1 on kansio.").arg(FTarget));
-    // Beside the target, so that the rename into place stays on one file system.
-    QTemporaryFile temporary(info.absolutePath() + QStringLiteral("/.kelmos-XXXXXX.part"));
-    temporary.setAutoRemove(false);
-    if (!temporary.open())
+    // Beside the target, so that the rename into place stays on one file system; its lock
+    // first, so that no other run ever sees the file unlocked while it is written.
+    static const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100 && FTemporary.isEmpty(); ++attempt) {
+        QString stem = info.absolutePath() + QStringLiteral("/.kelmos-");
+        for (int i = 0; i < 6; ++i)
+            stem += QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof(Letters) - 1))]);
+        const QString part = stem + QStringLiteral(".part");
+        auto lock = std::make_unique<QLockFile>(lockFileOf(part));
+        lock->setStaleLockTime(0);
+        if (!lock->tryLock(0)) {
+            if (lock->error() == QLockFile::LockFailedError)
+                continue;
+            break;
+        }
+        QFile file(part);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            FTemporary = part;
+            FLock = std::move(lock);
+        } else if (!file.exists()) {
+            break;
+        }
+    }
+    if (FTemporary.isEmpty())
         return fail(QStringLiteral("Kansioon %1 ei voi kirjoittaa.").arg(info.absolutePath()));
-    FTemporary = temporary.fileName();
-    temporary.close();
 
     if (!FDb.open(FTemporary, SqliteDatabase::ReadWrite))
         return fail(QStringLiteral("Tietokantaa ei voi luoda: %1.").arg(FDb.errorText()));
     // A file nobody reads until it is renamed needs no journal on disk (defensive mode
     // refuses none at all); commit() syncs it once.
+    const QString table = SqliteDatabase::quoteIdentifier(WordDbReader::tableName());
     if (!exec(QStringLiteral("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF; "
                              "PRAGMA cache_size=-256; " // rows are only appended: a small cache does
-                             "CREATE TABLE \"kelmos\" (suomi TEXT NOT NULL, svenska TEXT NOT NULL, "
-                             "english TEXT NOT NULL); BEGIN")))
+                             "CREATE TABLE %1 (suomi TEXT NOT NULL, svenska TEXT NOT NULL, "
+                             "english TEXT NOT NULL); BEGIN")
+                  .arg(table)))
         return false;
-    FInsert = FDb.prepare(QStringLiteral("INSERT INTO \"kelmos\" VALUES (?1, ?2, ?3)"));
+    FInsert = FDb.prepare(QStringLiteral("INSERT INTO %1 VALUES (?1, ?2, ?3)").arg(table));
     return FInsert.isValid() || failWriting(FDb.errorText());
 }
 
@@ -96,6 +118,7 @@ bool WordDbWriter::commit()
         return fail(QStringLiteral("Tiedostoa %1 ei voi kirjoittaa: %2.")
                         .arg(FTarget, SqliteReason::system(errno)));
     FTemporary.clear();
+    FLock.reset();
     // The new name on disk too.
     if (const int error = syncToDisk(QFile::encodeName(QFileInfo(FTarget).absolutePath()), true))
         return fail(QStringLiteral("Tiedostoa %1 ei voi kirjoittaa: %2.")
@@ -110,6 +133,14 @@ void WordDbWriter::discard()
     if (!FTemporary.isEmpty())
         QFile::remove(FTemporary);
     FTemporary.clear();
+    FLock.reset();
+}
+
+QString WordDbWriter::lockFileOf(const QString &part)
+{
+    QString lock = part;
+    lock.chop(int(qstrlen(".part")));
+    return lock + QStringLiteral(".lock");
 }
 
 bool WordDbWriter::exec(const QString &sql)

@@ -5,11 +5,17 @@
 #include <QString>
 
 #include <array>
+#include <memory>
+
+class QLockFile;
 
 // Writes a word database: table "kelmos" of three text columns (Finnish, Swedish, English),
 // rows in the order added. Everything goes into a temporary file beside the target, which
 // takes the target's name only when commit() has finished it: there is never half a
 // database under the target's name, and an old one stays until the new one is whole.
+// The temporary file ".kelmos-XXXXXX.part" is written under the lock file beside it,
+// ".kelmos-XXXXXX.lock", held from before the file is made until it is gone or renamed,
+// so that DataFolder::removeLeftovers() tells a file being written from one abandoned.
 class WordDbWriter
 {
 public:
@@ -31,6 +37,9 @@ public:
     void discard();
     QString errorString() const { return FError; }
 
+    // The lock file that guards the temporary file PART while it is written.
+    static QString lockFileOf(const QString &part);
+
 private:
     bool exec(const QString &sql);
     bool fail(const QString &what);
@@ -38,6 +47,7 @@ private:
 
     QString FTarget;
     QString FTemporary;
+    std::unique_ptr<QLockFile> FLock;
     SqliteDatabase FDb;
     SqliteStatement FInsert;
     QString FError;

@@ -1,8 +1,10 @@
 #include "WordImport.h"
 
+#include "ContentHash.h"
 #include "ImportCache.h"
 #include "LocalPath.h"
 #include "SqliteDatabase.h"
+#include "SqliteReason.h"
 #include "WordCleaner.h"
 #include "WordDbReader.h"
 #include "WordDbWriter.h"
@@ -17,8 +19,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-const QByteArray SqliteMagic("SQLite format 3\0", 16);
 
 // "1 rivi", "3 riviä"
 QString rows(qint64 n)
@@ -36,22 +36,62 @@ QString moreLeftOut(qint64 n)
 // that is not UTF-8 does not survive Qt's own conversion.
 QString openProblem(const QString &file, QFile &f)
 {
+    const QByteArray path = LocalPath::toBytes(file);
     struct stat info;
-    if (::stat(LocalPath::toBytes(file).constData(), &info) != 0)
-        return QStringLiteral("Tiedostoa ei ole olemassa.");
+    if (::stat(path.constData(), &info) != 0) {
+        const int error = errno;
+        struct stat link;
+        switch (error) {
+        case ENOENT:
+            if (::lstat(path.constData(), &link) == 0 && S_ISLNK(link.st_mode))
+                return QStringLiteral("Tiedostoa ei ole olemassa: symbolinen linkki osoittaa tiedostoon, jota ei ole.");
+            return QStringLiteral("Tiedostoa ei ole olemassa.");
+        case ENOTDIR:
+            return QStringLiteral("Tiedostoa ei ole olemassa: jokin sen polun kansioista on tiedosto.");
+        case ELOOP:
+            return QStringLiteral("Tiedostoa ei voi avata: sen symboliset linkit kiertävät kehää.");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("Tiedostoa ei voi avata: sen kansioon ei ole pääsyoikeutta.");
+        case ENAMETOOLONG:
+            return QStringLiteral("Tiedostoa ei voi avata: sen nimi on liian pitkä.");
+        default:
+            return QStringLiteral("Tiedostoa ei voi avata: %1.").arg(SqliteReason::system(error));
+        }
+    }
     if (S_ISDIR(info.st_mode))
         return QStringLiteral("Tämä on kansio, ei sanalista.");
     if (!S_ISREG(info.st_mode))
         return QStringLiteral("Tämä ei ole tavallinen tiedosto, joten sitä ei lueta sanalistana.");
     if (!LocalPath::openReadOnly(f, file)) {
-        return errno == EACCES || errno == EPERM ? QStringLiteral("Tiedostoa ei voi avata: sen lukuoikeus puuttuu.")
-                                                 : QStringLiteral("Tiedostoa ei voi avata.");
+        const int error = errno;
+        if (error == EACCES || error == EPERM)
+            return QStringLiteral("Tiedostoa ei voi avata: sen lukuoikeus puuttuu.");
+        return QStringLiteral("Tiedostoa ei voi avata: %1.").arg(SqliteReason::system(error));
     }
     return QString();
 }
 
-// Progress is told this often, in rows: rarely enough to cost nothing.
+// An SQLite list tells its progress this often, in rows: rarely enough to cost nothing.
 constexpr qint64 ProgressRows = 4096;
+
+// The game's import first hashes the list, then reads it: thousandths of the whole that
+// the hashing takes, far quicker than the reading.
+constexpr int HashShare = 100;
+
+// PROGRESS heard over one part of the whole, from FIRST to LAST thousandths.
+WordImport::Progress part(const WordImport::Progress &progress, int first, int last)
+{
+    if (!progress)
+        return {};
+    return [progress, first, last](int permille) { return progress(first + permille * (last - first) / 1000); };
+}
+
+const QString &cancelledText()
+{
+    static const QString text = QStringLiteral("Sanalistan lukeminen keskeytettiin.");
+    return text;
+}
 
 class Import
 {
@@ -90,19 +130,27 @@ public:
         return true;
     }
 
-    // False once the progress callback has asked to stop. SOURCE, when given, tells the
-    // share done; it is asked only when progress is told, since its size costs a system call.
-    bool goOn(qint64 row, const QIODevice *source = nullptr)
+    // Tells PERMILLE; false, with the report cancelled, once the progress callback has
+    // asked to stop.
+    bool tell(int permille)
     {
-        if (!FProgress || row % ProgressRows != 0)
+        if (FCancelled)
+            return false;
+        FPermille = permille;
+        if (!FProgress || FProgress(permille))
             return true;
-        const qint64 whole = source ? source->size() : 0;
-        const qint64 done = source ? source->pos() : 0;
-        if (FProgress(whole > 0 ? int(qBound(qint64(0), done * 1000 / whole, qint64(1000))) : 0))
-            return true;
-        FReport.cancelled = true;
-        FReport.error = QStringLiteral("Sanalistan lukeminen keskeytettiin.");
+        cancel();
         return false;
+    }
+
+    // True when the progress callback asks to stop, asked between two of its tellings.
+    bool stopAsked() { return !tell(FPermille); }
+
+    void cancel()
+    {
+        FCancelled = true;
+        FReport.cancelled = true;
+        FReport.error = cancelledText();
     }
 
     bool writeFailed() const { return FWriteFailed; }
@@ -110,15 +158,17 @@ public:
     void readText(QFile &f)
     {
         WordListReader reader(&f, FReport.fileName);
+        if (FProgress)
+            reader.setProgress([this](int permille) { return tell(permille); });
         if (!reader.start()) {
-            FReport.error = reader.errorString();
+            if (!FCancelled)
+                FReport.error = reader.errorString();
             return;
         }
         FCleaner.reserve(reader.estimatedRows());
         WordCleaner::Cells row;
-        qint64 records = 0;
         while (reader.readNext()) {
-            if (!goOn(++records, &f))
+            if (FCancelled)
                 return;
             if (!reader.problem().isEmpty()) {
                 leaveOut(reader.lineNumber(), reader.problem());
@@ -128,35 +178,50 @@ public:
             if (!take(reader.lineNumber(), row))
                 return;
         }
+        if (FCancelled)
+            return;
         FReport.notes = reader.notes();
+        FReport.changes = reader.changes();
         finish(reader.emptyReason());
     }
 
     void readDatabase(const QString &file)
     {
         WordDbReader reader(file);
+        if (FProgress)
+            reader.setStop([this] { return stopAsked(); });
         if (!reader.open()) {
-            FReport.error = reader.errorString();
+            if (!FCancelled)
+                FReport.error = reader.errorString();
             return;
         }
+        const qint64 rows = FProgress ? reader.count() : -1;
         WordCleaner::Cells row;
         while (reader.readNext()) {
-            if (!goOn(reader.rowNumber()))
+            if (reader.rowNumber() % ProgressRows == 0 && FProgress
+                && !tell(rows > 0 ? int(qMin(qint64(1000), reader.rowNumber() * 1000 / rows)) : 0))
                 return;
             row = reader.cells();
             if (!take(reader.rowNumber(), row))
                 return;
         }
+        if (FCancelled || reader.stopped()) {
+            cancel();
+            return;
+        }
         if (!reader.errorString().isEmpty()) {
             FReport.error = reader.errorString();
             return;
         }
+        FReport.notes = reader.notes();
+        FReport.changes = reader.notes();
         finish(QStringLiteral("Sanataulussa ”kelmos” ei ole yhtään riviä."));
     }
 
     void finish(const QString &emptyReason)
     {
         FReport.notes += FCleaner.notes();
+        FReport.changes += FCleaner.notes();
         if (FReport.kept > 0)
             FReport.readable = true;
         else if (FReport.leftOutCount() == 0)
@@ -169,11 +234,11 @@ public:
     WordImport::Report run(const QString &file)
     {
         FReport.fileName = file;
-        QFile f(file);
+        QFile f;
         FReport.error = openProblem(file, f);
         if (!FReport.error.isEmpty())
             return FReport;
-        if (f.peek(SqliteMagic.size()) == SqliteMagic) {
+        if (SqliteDatabase::hasFileHeader(f.peek(SqliteDatabase::FileHeaderSize))) {
             f.close();
             readDatabase(file);
         } else {
@@ -189,6 +254,8 @@ private:
     WordImport::Progress FProgress;
     WordCleaner FCleaner;
     WordImport::Report FReport;
+    int FPermille = 0;
+    bool FCancelled = false;
     bool FWriteFailed = false;
 };
 
@@ -242,12 +309,12 @@ WordImport::Report importInto(const QString &file, WordDbWriter &writer, const S
     return report;
 }
 
-QString quoted(QString name)
-{
-    return QLatin1Char('"') + name.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
-
 } // namespace
+
+bool WordImport::Report::readAsWritten() const
+{
+    return readable && !cancelled && changes.isEmpty() && leftOutCount() == 0;
+}
 
 int WordImport::Report::exitCode() const
 {
@@ -256,16 +323,26 @@ int WordImport::Report::exitCode() const
     return leftOutCount() == 0 ? 0 : 1;
 }
 
+namespace {
+
+// What became of the list, in one sentence: rows kept and left out, or why none.
+QString headline(const WordImport::Report &report)
+{
+    if (!report.readable)
+        return report.error;
+    if (report.leftOutCount() == 0)
+        return report.kept == 1 ? QStringLiteral("Listan ainoa rivi otettiin.")
+                                : QStringLiteral("Kaikki %1 otettiin.").arg(rows(report.kept));
+    return QStringLiteral("%1 otettiin, %2 jätettiin pois.").arg(rows(report.kept)).arg(report.leftOutCount());
+}
+
+} // namespace
+
 QString WordImport::Report::summary(int firstLines) const
 {
-    QStringList lines;
-    if (!readable)
-        lines << error;
-    else if (leftOutCount() == 0)
-        lines << (kept == 1 ? QStringLiteral("Listan ainoa rivi otettiin.")
-                            : QStringLiteral("Kaikki %1 otettiin.").arg(rows(kept)));
-    else
-        lines << QStringLiteral("%1 otettiin, %2 jätettiin pois.").arg(rows(kept)).arg(leftOutCount());
+    QStringList lines{headline(*this)};
+    if (readable)
+        lines += changes;
     for (int i = 0; i < leftOut.size() && i < firstLines; ++i)
         lines << QStringLiteral("Rivi %1: %2.").arg(leftOut.at(i).line).arg(leftOut.at(i).reason);
     const qint64 rest = leftOutCount() - qMin<qint64>(firstLines, leftOut.size());
@@ -278,7 +355,7 @@ QString WordImport::Report::summary(int firstLines) const
 QString WordImport::Report::text() const
 {
     QStringList lines;
-    lines << QStringLiteral("%1: %2").arg(fileName, summary(0));
+    lines << QStringLiteral("%1: %2").arg(fileName, headline(*this));
     for (const QString &note : notes)
         lines << QStringLiteral("%1: %2").arg(fileName, note);
     for (const LeftOut &left : leftOut)
@@ -317,7 +394,8 @@ unsigned WordImport::languagesOf(const QString &file)
     for (int i = 0; i < table.columns.size() && i < 3; ++i) {
         SqliteStatement any = db.prepare(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE "
                                                         "trim(CAST(%2 AS TEXT)) <> '')")
-                                             .arg(quoted(table.name), quoted(table.columns.at(i))));
+                                             .arg(SqliteDatabase::quoteIdentifier(table.name),
+                                                  SqliteDatabase::quoteIdentifier(table.columns.at(i))));
         if (any.step() == SqliteStatement::Row && any.int64(0) != 0)
             found |= 1u << i;
     }
@@ -329,13 +407,26 @@ WordImport::GameList WordImport::prepareForGame(const QString &file, const QStri
 {
     GameList result;
     result.report.fileName = file;
-    QFile f(file);
+    QFile f;
     result.report.error = openProblem(file, f);
     if (!result.report.error.isEmpty())
         return result;
     f.close();
 
-    const ImportCache cache(file, dataDir);
+    // The hash decides whether the copy there is still the list's, and is the list's
+    // fingerprint; a list that cannot be hashed is read anyway, and not kept.
+    bool cancelled = false;
+    const WordImport::Progress hashing = part(progress, 0, HashShare);
+    result.contentHash = ContentHash::ofFile(file, hashing ? [&hashing, &cancelled](int permille) {
+        cancelled = !hashing(permille);
+        return !cancelled;
+    } : std::function<bool(int)>());
+    if (cancelled) {
+        result.report.cancelled = true;
+        result.report.error = cancelledText();
+        return result;
+    }
+    const ImportCache cache(file, dataDir, result.contentHash);
     if (cache.load(result.report)) {
         result.report.languages = languagesOf(cache.databasePath());
         result.database = cache.databasePath();
@@ -351,8 +442,8 @@ WordImport::GameList WordImport::prepareForGame(const QString &file, const QStri
     result.report = importInto(
         file, writer,
         [&cache](WordDbWriter &w, const WordImport::Report &report) { return cache.store(w.database(), report); },
-        QStringLiteral("Sanalistan tietokantaa ei voi kirjoittaa kansioon %1").arg(dataDir), progress,
-        &result.folderFailed);
+        QStringLiteral("Sanalistan tietokantaa ei voi kirjoittaa kansioon %1").arg(dataDir),
+        part(progress, HashShare, 1000), &result.folderFailed);
     if (!result.report.readable)
         return result;
     result.database = cache.databasePath();

@@ -27,6 +27,10 @@ struct Report
     qint64 kept = 0;
     QList<LeftOut> leftOut; // every line left out, in file order, up to MaxListed
     QStringList notes;      // encoding, title line, ignored columns
+    // Those notes that say the list was not read exactly as written: a first line taken
+    // as a title, a header row, ignored columns, an encoding guessed, NUL bytes or
+    // invisible joiners removed. In the order of notes.
+    QStringList changes;
     qint64 notListed = 0;   // lines left out past the first MaxListed
     // Bit i set: the kept rows have a word at column i (0 Finnish, 1 Swedish, 2 English).
     unsigned languages = 0;
@@ -36,12 +40,16 @@ struct Report
     static constexpr qsizetype MaxListed = 10000;
 
     qint64 leftOutCount() const { return leftOut.size() + notListed; }
+    // True when every line of the list became a row as it is written: read whole, no
+    // line left out, nothing in changes.
+    bool readAsWritten() const;
 
     // 0 every row kept, 1 some left out, 2 nothing could be read.
     int exitCode() const;
     // The whole report, one line per item, in Finnish.
     QString text() const;
-    // Rows kept and left out, then the first lines left out with their reasons, in Finnish.
+    // Rows kept and left out, what was not read as written (changes), then the first lines
+    // left out with their reasons, in Finnish.
     QString summary(int firstLines = 5) const;
 };
 
@@ -51,6 +59,9 @@ struct GameList
     QString database; // absolute path of the SQLite file; empty when the list cannot be used
     QString table;    // the word table in it
     Report report;
+    // ContentHash::ofFile() of the list as it was read: its fingerprint. Empty when the
+    // list could not be read to its end.
+    QString contentHash;
     // The data folder could not be made or written: the list itself may be fine.
     bool folderFailed = false;
 };
@@ -74,7 +85,8 @@ Report build(const QString &file, const QString &database);
 // database (table "kelmos") under DATADIR, reused while the list's contents are unchanged.
 // A text list and an SQLite word database go the same way: the game never plays a list
 // check() calls unusable, nor a row it leaves out. PROGRESS, when given, hears how far the
-// reading has come and may stop it.
+// hashing and the reading have come and may stop them: a stop is heard within a chunk of
+// 64 KiB of a text list, within a thousand of SQLite's steps of a word database.
 GameList prepareForGame(const QString &file, const QString &dataDir, const Progress &progress = {});
 
 } // namespace WordImport

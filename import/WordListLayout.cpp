@@ -262,17 +262,39 @@ bool WordListLayout::takeHeader(const QStringList &fields, qint64 line)
     return true;
 }
 
+QString WordListLayout::titleNote() const
+{
+    return FTitleLine > 0 ? QStringLiteral("Rivi %1 luettiin otsikoksi: %2").arg(FTitleLine).arg(FTitle) : QString();
+}
+
+QString WordListLayout::headerNote() const
+{
+    return FHeaderLine > 0 ? QStringLiteral("Rivi %1 on sarakkeiden otsikkorivi (%2); sitä ei pelata.")
+                                 .arg(FHeaderLine)
+                                 .arg(FHeaderNames)
+                           : QString();
+}
+
 QStringList WordListLayout::notes() const
 {
     QStringList notes;
     if (FTitleLine > 0)
-        notes << QStringLiteral("Rivi %1 luettiin otsikoksi: %2").arg(FTitleLine).arg(FTitle);
+        notes << titleNote();
     if (FFirstWordLine > 0)
         notes << QStringLiteral("Rivi %1 luettiin sanaksi eikä otsikoksi, koska se on samanlainen kuin "
                                 "listan muut sanat.")
                      .arg(FFirstWordLine);
     if (FHeaderLine > 0)
-        notes << QStringLiteral("Rivi %1 on sarakkeiden otsikkorivi (%2); sitä ei pelata.")
-                     .arg(FHeaderLine).arg(FHeaderNames);
+        notes << headerNote();
     return notes;
+}
+
+QStringList WordListLayout::changes() const
+{
+    QStringList changes;
+    if (FTitleLine > 0)
+        changes << titleNote();
+    if (FHeaderLine > 0)
+        changes << headerNote();
+    return changes;
 }

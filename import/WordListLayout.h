@@ -40,9 +40,13 @@ public:
 
     // What became of the first line: title, header or word.
     QStringList notes() const;
+    // Those notes that take a line out of the rows: the title and the header row.
+    QStringList changes() const;
 
 private:
     void guessTitle(const QList<Line> &sample);
+    QString titleNote() const;
+    QString headerNote() const;
 
     QString FSuffix;
     QChar FSeparator;

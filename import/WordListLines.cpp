@@ -1,5 +1,7 @@
 #include "WordListLines.h"
 
+#include "SqliteDatabase.h"
+
 #include <QByteArrayView>
 #include <QIODevice>
 
@@ -85,12 +87,13 @@ WordListLines::WordListLines(QIODevice *device)
 
 bool WordListLines::start()
 {
+    FDeviceSize = FDevice->size();
     fillBytes(TextProbe);
     if (FBytes.isEmpty()) {
         FError = QStringLiteral("Tiedosto on tyhjä.");
         return false;
     }
-    if (FBytes.startsWith(QByteArray("SQLite format 3\0", 16))) {
+    if (SqliteDatabase::hasFileHeader(FBytes)) {
         FSqlite = true;
         return false;
     }
@@ -148,6 +151,16 @@ bool WordListLines::fillBytes(qsizetype wanted)
             FBytes += utf8Of(chunk);
         else
             FBytes += chunk;
+        // Every byte goes through here, however the lines fall: a stop is heard after a
+        // chunk whether it holds rows, blank lines or part of one endless line.
+        const qint64 done = FDevice->pos();
+        if (FProgress
+            && !FProgress(FDeviceSize > 0 ? int(qBound(qint64(0), done * 1000 / FDeviceSize, qint64(1000))) : 0)) {
+            FStopped = true;
+            FDeviceEnd = true;
+            if (FEncoding == Encoding::Utf16)
+                FBytes += utf8Of(QByteArray());
+        }
     }
     return FBytes.size() >= wanted;
 }
@@ -254,7 +267,7 @@ qint64 WordListLines::bytesRead() const
 
 qint64 WordListLines::deviceSize() const
 {
-    return FDevice->size();
+    return FDeviceSize;
 }
 
 QStringList WordListLines::notes() const

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 
 class QIODevice;
 
@@ -29,7 +30,13 @@ public:
     // Bytes read ahead at a time, and at the start to tell what the file is.
     static constexpr qsizetype Chunk = 64 * 1024;
 
+    // Told, after each chunk read, the share of the device read so far in thousandths;
+    // giving false ends the lines there, as if the device had ended (stopped() then says so).
+    using Progress = std::function<bool(int permille)>;
+
     explicit WordListLines(QIODevice *device);
+    void setProgress(Progress progress) { FProgress = std::move(progress); }
+    bool stopped() const { return FStopped; }
 
     // Reads the start of the file. False when it is not text (errorString() says why) or
     // is an SQLite file (isSqlite()).
@@ -45,7 +52,7 @@ public:
     qint64 bytesRead() const;
     qint64 deviceSize() const;
 
-    // Encoding and removed NUL bytes.
+    // Encoding and removed NUL bytes; each says the text is not exactly as written.
     QStringList notes() const;
 
 private:
@@ -58,6 +65,9 @@ private:
     QString decodeLine(const QByteArray &bytes, qint64 number);
 
     QIODevice *FDevice;
+    qint64 FDeviceSize = 0;
+    Progress FProgress;
+    bool FStopped = false;
     QString FError;
     bool FSqlite = false;
 

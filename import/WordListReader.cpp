@@ -50,3 +50,8 @@ QStringList WordListReader::notes() const
 {
     return FLayout.notes() + FRecords.notes() + FLines.notes();
 }
+
+QStringList WordListReader::changes() const
+{
+    return FLayout.changes() + FRecords.changes() + FLines.notes();
+}

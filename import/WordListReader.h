@@ -28,6 +28,11 @@ public:
 
     WordListReader(QIODevice *device, const QString &fileName);
 
+    // Told how far the bytes have been read, in thousandths, after every chunk; giving
+    // false ends the list there, and stopped() then says so. Set before start().
+    void setProgress(WordListLines::Progress progress) { FLines.setProgress(std::move(progress)); }
+    bool stopped() const { return FLines.stopped(); }
+
     // Reads the start: byte-order mark, text or not, separator, title. False when the list
     // cannot be read as text (errorString() says why) or is an SQLite file (isSqlite()).
     bool start();
@@ -45,6 +50,9 @@ public:
     QString emptyReason() const;
     // What the reader noticed along the way (title, header, columns, encoding).
     QStringList notes() const;
+    // Those of the notes that say the list was not read exactly as written: a title or a
+    // header row taken out, columns ignored, an encoding guessed, bytes removed.
+    QStringList changes() const;
     // Rough count of rows from the size of the file and its first lines.
     qint64 estimatedRows() const { return FEstimatedRows; }
 

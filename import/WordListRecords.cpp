@@ -151,12 +151,22 @@ QStringList WordListRecords::notes() const
     if (FLayout.oneColumn() && FRowsRead > 0)
         notes << QStringLiteral("Listassa on yksi sarake: jokainen sana pelataan kaikilla kolmella kielellä.");
     if (FIgnoredColumnsLine > 0)
-        notes << QStringLiteral("Rivillä %1 on enemmän sarakkeita kuin kolme kieltä (suomi, ruotsi, "
-                                "englanti); ylimääräiset sarakkeet jätettiin huomiotta.")
-                     .arg(FIgnoredColumnsLine);
+        notes << ignoredColumnsNote();
     if (FComments == 1)
         notes << QStringLiteral("Yksi kommenttirivi (#) ohitettiin.");
     else if (FComments > 1)
         notes << QStringLiteral("%1 kommenttiriviä (#) ohitettiin.").arg(FComments);
     return notes;
+}
+
+QStringList WordListRecords::changes() const
+{
+    return FIgnoredColumnsLine > 0 ? QStringList{ignoredColumnsNote()} : QStringList();
+}
+
+QString WordListRecords::ignoredColumnsNote() const
+{
+    return QStringLiteral("Rivillä %1 on enemmän sarakkeita kuin kolme kieltä (suomi, ruotsi, "
+                          "englanti); ylimääräiset sarakkeet jätettiin huomiotta.")
+        .arg(FIgnoredColumnsLine);
 }

@@ -33,6 +33,8 @@ public:
     bool sawText() const { return FSawText; }
     // One column, ignored columns, comments.
     QStringList notes() const;
+    // Those notes that leave part of the list unplayed: ignored columns.
+    QStringList changes() const;
 
     // The cells of one line alone; none when a quote is left open.
     static QStringList fieldsOf(const QString &text, QChar separator, bool quoting);
@@ -41,6 +43,7 @@ private:
     using Line = WordListLines::Line;
 
     bool isBlank(const QString &text) const;
+    QString ignoredColumnsNote() const;
     bool splitRecord(const Line &first, QStringList &fields);
     static bool splitQuoted(const QString &text, QChar separator, bool inQuotes, QString &field,
                             QStringList &fields);

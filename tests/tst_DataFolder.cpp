@@ -1,8 +1,11 @@
 #include "DataFolder.h"
+#include "WordDbWriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
+#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -47,13 +50,57 @@ private slots:
         FDir = std::make_unique<QTemporaryDir>();
     }
 
-    void leftoversGo()
+    // What an import left unfinished goes at the next start; a copy that a running game is
+    // writing stays, however many games start beside it, and is finished whole.
+    void leftoversGoUnlessBeingWritten()
     {
+        touch("a.mdb");
+        // Abandoned: without a lock, and under the lock of a process that has ended.
         touch(".kelmos-AbC123.part");
         touch("kesken.part");
-        touch("a.mdb");
+        touch(".kelmos-Dead12.part");
+        {
+            QLockFile held(path(".kelmos-Dead12.lock"));
+            QVERIFY(held.tryLock(0));
+            QProcess gone;
+            gone.start("true", QStringList());
+            QVERIFY(gone.waitForStarted());
+            const QByteArray deadPid = QByteArray::number(gone.processId());
+            QVERIFY(gone.waitForFinished());
+            QFile lock(path(".kelmos-Dead12.lock"));
+            QVERIFY(lock.open(QIODevice::ReadOnly));
+            QByteArray info = lock.readAll();
+            lock.close();
+            info = deadPid + info.mid(info.indexOf('\n'));
+            // Left behind as a crash leaves it: the owner's lock file, the owner gone.
+            const QString kept = path("kept.lock");
+            QVERIFY(QFile::copy(path(".kelmos-Dead12.lock"), kept));
+            held.unlock();
+            QFile rewritten(kept);
+            QVERIFY(rewritten.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            rewritten.write(info);
+            rewritten.close();
+            QVERIFY(QFile::rename(kept, path(".kelmos-Dead12.lock")));
+        }
+        WordDbWriter writer(path("uusi.mdb"));
+        QVERIFY(writer.open());
+        QVERIFY(writer.add({"kissa", "katt", "cat"}));
+        const QStringList written = QDir(FDir->path()).entryList({".kelmos-*.part"}, QDir::Files | QDir::Hidden);
+        QCOMPARE(written.size(), 3);
+
+        // A second start while the first game writes: only its copy and its lock stay.
         DataFolder(FDir->path()).removeLeftovers();
-        QCOMPARE(files(), QStringList({"a.mdb"}));
+        QStringList left = files();
+        QCOMPARE(left.size(), 3);
+        QVERIFY(left.contains("a.mdb"));
+        const QStringList part = left.filter(".part");
+        QCOMPARE(part.size(), 1);
+        QVERIFY(left.contains(QFileInfo(WordDbWriter::lockFileOf(part.first())).fileName()));
+
+        QVERIFY(writer.commit());
+        QCOMPARE(files(), QStringList({"a.mdb", "uusi.mdb"}));
+        DataFolder(FDir->path()).removeLeftovers();
+        QCOMPARE(files(), QStringList({"a.mdb", "uusi.mdb"}));
     }
 
     // Seven lists opened one after the other: the copies of the last five stay.

@@ -1,6 +1,8 @@
 #include "SqliteDatabase.h"
 #include "SqliteReason.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -8,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 // The one SQLite layer: how it finds and reads a word table, what it refuses, and how it
 // says why in Finnish.
@@ -33,6 +36,27 @@ class tst_SqliteDatabase : public QObject
         while (read.step() == SqliteStatement::Row)
             words << QString::fromUtf8(read.bytes(0));
         return words;
+    }
+
+    // Each file of DIR: name, size, modification time to the nanosecond, and a hash of its bytes.
+    static QStringList snapshot(const QString &dir)
+    {
+        QStringList files;
+        const QDir folder(dir);
+        for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+            struct stat info;
+            if (::stat(QFile::encodeName(folder.filePath(name)).constData(), &info) != 0)
+                return {QStringLiteral("cannot stat ") + name};
+            QFile f(folder.filePath(name));
+            const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
+            files << QStringLiteral("%1 %2 %3.%4 %5")
+                         .arg(name)
+                         .arg(qint64(info.st_size))
+                         .arg(qint64(info.st_mtim.tv_sec))
+                         .arg(qint64(info.st_mtim.tv_nsec))
+                         .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
+        }
+        return files;
     }
 
 private slots:
@@ -112,6 +136,106 @@ private slots:
         QVERIFY(db.open(make("words.db", "CREATE TABLE kelmos (s, r, e);"), SqliteDatabase::ReadOnly));
         QVERIFY(!db.exec("INSERT INTO kelmos VALUES (1, 2, 3)"));
         QCOMPARE(db.errorText(), QStringLiteral("tiedostoon ei voi kirjoittaa"));
+    }
+
+    // A list kept in write-ahead-log mode is read whole, its log too, and its folder stays
+    // byte for byte as it was: no -shm or -wal made, nothing rolled back or checkpointed.
+    void walListLeavesItsFolderAsItWas_data()
+    {
+        QTest::addColumn<bool>("logBeside");
+        QTest::newRow("log checkpointed into the file") << false;
+        QTest::newRow("rows still in the log beside it") << true;
+    }
+
+    void walListLeavesItsFolderAsItWas()
+    {
+        QFETCH(bool, logBeside);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("sanat.db"));
+        SqliteDatabase writer;
+        QVERIFY(writer.open(file, SqliteDatabase::Create));
+        QVERIFY(writer.exec("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; CREATE TABLE kelmos (s, r, e); "
+                            "INSERT INTO kelmos VALUES ('talo', 'hus', 'house')"));
+        if (logBeside)
+            QVERIFY(writer.exec("INSERT INTO kelmos VALUES ('auto', 'bil', 'car')"));
+        else
+            QVERIFY(writer.close());
+        QCOMPARE(QFile::exists(file + "-wal"), logBeside);
+        const QStringList before = snapshot(dir.path());
+
+        SqliteDatabase db;
+        QVERIFY(db.open(file, SqliteDatabase::ReadOnly));
+        SqliteDatabase::Table table;
+        QCOMPARE(db.findTable("kelmos", table), SqliteDatabase::Table::Readable);
+        QCOMPARE(firstColumn(db, table), logBeside ? QStringList({"talo", "auto"}) : QStringList({"talo"}));
+        // Still a reader: its statements write nothing, not even into its copy.
+        QVERIFY(!db.exec("INSERT INTO kelmos VALUES (1, 2, 3)"));
+        QVERIFY(db.close());
+        QCOMPARE(snapshot(dir.path()), before);
+    }
+
+    // What a view of an outside file may compute is bounded: a value longer than any word
+    // fails at once, a query past its budget of steps ends, and a stop is heard within it.
+    void boundsWhatAViewComputes_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("budgetSpent");
+        QTest::newRow("randomblob(1e9)") << "SELECT randomblob(1000000000), 1, 2" << int(SQLITE_TOOBIG) << false;
+        QTest::newRow("200 MB of zeroes") << "SELECT zeroblob(200000000), 1, 2" << int(SQLITE_TOOBIG) << false;
+        QTest::newRow("a long text built up")
+            << "SELECT replace(hex(zeroblob(20000)), '00', 'kissa'), 1, 2" << int(SQLITE_TOOBIG) << false;
+        QTest::newRow("recursion without end")
+            << "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT n, n, n FROM r WHERE n < 0"
+            << int(SQLITE_INTERRUPT) << true;
+    }
+
+    void boundsWhatAViewComputes()
+    {
+        QFETCH(QString, view);
+        QFETCH(int, code);
+        QFETCH(bool, budgetSpent);
+        const QString file = make(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_') + ".db",
+                                  "CREATE VIEW kelmos AS " + view + ";");
+        SqliteDatabase db;
+        QVERIFY(db.open(file, SqliteDatabase::ReadOnly));
+        db.setStepBudget(20000000);
+        SqliteDatabase::Table table;
+        QCOMPARE(db.findTable("kelmos", table), SqliteDatabase::Table::Readable);
+        SqliteStatement read = db.prepare(table.selectCells);
+        QCOMPARE(read.step(), SqliteStatement::Error);
+        QCOMPARE(read.resultCode() & 0xff, code);
+        QCOMPARE(db.budgetSpent(), budgetSpent);
+        QVERIFY(!db.stopped());
+    }
+
+    void stopIsHeardWithinAStatement()
+    {
+        const QString file = make("endless.db", "CREATE VIEW kelmos AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL "
+                                                "SELECT n + 1 FROM r) SELECT n, n, n FROM r WHERE n < 0;");
+        SqliteDatabase db;
+        int asked = 0;
+        db.setStop([&asked] { return ++asked == 50; });
+        QVERIFY(db.open(file, SqliteDatabase::ReadOnly));
+        SqliteDatabase::Table table;
+        QCOMPARE(db.findTable("kelmos", table), SqliteDatabase::Table::Readable);
+        SqliteStatement read = db.prepare(table.selectCells);
+        QCOMPARE(read.step(), SqliteStatement::Error);
+        QCOMPARE(read.resultCode(), int(SQLITE_INTERRUPT));
+        QVERIFY(db.stopped());
+        QVERIFY(!db.budgetSpent());
+        QCOMPARE(asked, 50);
+    }
+
+    void identifiersAndHeader()
+    {
+        QCOMPARE(SqliteDatabase::quoteIdentifier("kelmos"), QStringLiteral("\"kelmos\""));
+        QCOMPARE(SqliteDatabase::quoteIdentifier("a\"b"), QStringLiteral("\"a\"\"b\""));
+        QCOMPARE(SqliteDatabase::quoteIdentifier("x\"; DROP TABLE t; --"), QStringLiteral("\"x\"\"; DROP TABLE t; --\""));
+        QVERIFY(SqliteDatabase::hasFileHeader(QByteArray("SQLite format 3\0", 16) + "rest"));
+        QVERIFY(!SqliteDatabase::hasFileHeader(QByteArray("SQLite format 3", 15)));
+        QVERIFY(!SqliteDatabase::hasFileHeader(QByteArray("SQLite format 3 ", 16)));
+        QVERIFY(!SqliteDatabase::hasFileHeader(QByteArray()));
     }
 
     void boundValuesStayValues()

@@ -1,13 +1,19 @@
+#include "LocalPath.h"
 #include "SqliteDatabase.h"
 #include "TestSupport.h"
 #include "WordImport.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 
 // A list opened in the game: imported once into the data folder, reused while its
 // contents are unchanged, made again when they change; a word database cleaned like a list.
@@ -71,8 +77,13 @@ private slots:
         QCOMPARE(again.database, first.database);
         QCOMPARE(QFileInfo(again.database).lastModified(), made);
         QCOMPARE(QFileInfo(again.database).fileTime(QFileDevice::FileMetadataChangeTime).toMSecsSinceEpoch(), inode);
-        // The report comes back with the database.
+        // The report comes back with the database, and the fingerprint is the hash of the list's bytes.
         QCOMPARE(again.report.text(), first.report.text());
+        QFile bytes(list);
+        QVERIFY(bytes.open(QIODevice::ReadOnly));
+        const QString hash = QString::fromLatin1(QCryptographicHash::hash(bytes.readAll(), QCryptographicHash::Sha256).toHex());
+        QCOMPARE(first.contentHash, hash);
+        QCOMPARE(again.contentHash, hash);
         QCOMPARE(again.report.summary(3), first.report.summary(3));
         QCOMPARE(again.report.exitCode(), 1);
     }
@@ -203,6 +214,257 @@ private slots:
         QVERIFY(game.database.isEmpty());
         QCOMPARE(game.report.exitCode(), 2);
         QCOMPARE(game.report.summary(5).section(QLatin1Char('\n'), 0, 0), error);
+    }
+
+    // Whether every line became a row as written, and the summary the game shows says what
+    // did not; the same again from the game's copy.
+    void readAsWritten_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("asWritten");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("first line read as title")
+            << "talo.txt" << QByteArray("Talo\nkissa\nkoira\näiti") << false
+            << "Kaikki 3 riviä otettiin.\nRivi 1 luettiin otsikoksi: Talo";
+        QTest::newRow("clean list") << "puhdas.tsv" << QByteArray("kissa\tkatt\tcat\nkoira\thund\tdog\n") << true
+                                    << "Kaikki 2 riviä otettiin.";
+        QTest::newRow("first word like the rest") << "sanat.txt" << QByteArray("kissa\nkoira\n") << true
+                                                  << "Kaikki 2 riviä otettiin.";
+        QTest::newRow("comment line") << "kommentti.tsv" << QByteArray("# eläimet\nkissa\tkatt\tcat\n") << true
+                                      << "Listan ainoa rivi otettiin.";
+        QTest::newRow("header row")
+            << "otsikot.csv" << QByteArray("suomi;ruotsi;englanti\nkissa;katt;cat\n") << false
+            << "Listan ainoa rivi otettiin.\nRivi 1 on sarakkeiden otsikkorivi (suomi, ruotsi, englanti); sitä ei pelata.";
+        QTest::newRow("a NUL removed") << "nul.tsv" << QByteArray("kissa\tkatt\tcat\nkoi\0ra\thund\tdog\n", 31) << false
+                                       << "Kaikki 2 riviä otettiin.\nRivi 2: NUL-tavu poistettiin.";
+        QTest::newRow("encoding guessed")
+            << "latin.tsv" << QByteArray("\xe4iti\tmor\tmother\n") << false
+            << "Listan ainoa rivi otettiin.\nRivi 1: ei UTF-8-tekstiä, luettiin Windows-1252-merkistönä (Latin-1).";
+        QTest::newRow("joiner removed")
+            << "liitos.tsv" << QByteArray("ki\u200Dssa\tkatt\tcat\n") << false
+            << "Listan ainoa rivi otettiin.\nRivi 1: näkymätön liitosmerkki (ZWJ tai ZWNJ) poistettiin latinalaisten, "
+               "kreikkalaisten tai kyrillisten kirjainten välistä.";
+        QTest::newRow("columns ignored")
+            << "leveä.tsv" << QByteArray("kissa\tkatt\tcat\tKatze\n") << false
+            << "Listan ainoa rivi otettiin.\nRivillä 1 on enemmän sarakkeita kuin kolme kieltä (suomi, ruotsi, "
+               "englanti); ylimääräiset sarakkeet jätettiin huomiotta.";
+        QTest::newRow("a row left out")
+            << "toisto.tsv" << QByteArray("kissa\tkatt\tcat\nkissa\tkatt\tcat\n") << false
+            << "1 rivi otettiin, 1 jätettiin pois.\nRivi 2: sama rivi on listassa jo aiemmin.";
+    }
+
+    void readAsWritten()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, asWritten);
+        QFETCH(QString, summary);
+        const QString list = write(file, bytes);
+        const WordImport::GameList game = WordImport::prepareForGame(list, dataDir());
+        QVERIFY2(game.report.readable, qPrintable(game.report.error));
+        QCOMPARE(game.report.readAsWritten(), asWritten);
+        QCOMPARE(game.report.summary(), summary);
+        const WordImport::GameList again = WordImport::prepareForGame(list, dataDir());
+        QCOMPARE(again.database, game.database);
+        QCOMPARE(again.report.readAsWritten(), asWritten);
+        QCOMPARE(again.report.summary(), summary);
+    }
+
+    // Each way a file cannot be read has its own reason. Root reads any file, so as root
+    // the cases about permissions run as nobody, with fixtures of nobody's own.
+    void saysWhyAFileCannotBeRead_data()
+    {
+        QTest::addColumn<QString>("error");
+        QTest::newRow("missing") << "Tiedostoa ei ole olemassa.";
+        QTest::newRow("dangling link") << "Tiedostoa ei ole olemassa: symbolinen linkki osoittaa tiedostoon, jota ei ole.";
+        QTest::newRow("loop of links") << "Tiedostoa ei voi avata: sen symboliset linkit kiertävät kehää.";
+        QTest::newRow("a file in the path") << "Tiedostoa ei ole olemassa: jokin sen polun kansioista on tiedosto.";
+        QTest::newRow("no read permission") << "Tiedostoa ei voi avata: sen lukuoikeus puuttuu.";
+        QTest::newRow("folder closed") << "Tiedostoa ei voi avata: sen kansioon ei ole pääsyoikeutta.";
+    }
+
+    void saysWhyAFileCannotBeRead()
+    {
+        QFETCH(QString, error);
+        const QString kind = QString::fromLatin1(QTest::currentDataTag());
+        const bool permissions = kind == "no read permission" || kind == "folder closed";
+        if (permissions && ::geteuid() == 0) {
+            const OrdinaryUserRun run = runAsOrdinaryUser();
+            if (!run.skipReason.isEmpty())
+                QSKIP(qPrintable(run.skipReason));
+            QVERIFY2(run.passed, qPrintable(run.output));
+            return;
+        }
+        QTemporaryDir dir;
+        const QByteArray words("kissa\tkatt\tcat\n");
+        const auto put = [&dir, &words](const QString &name) {
+            QFile f(dir.filePath(name));
+            return f.open(QIODevice::WriteOnly) && f.write(words) == words.size();
+        };
+        QString list;
+        QString closed;
+        if (kind == "missing") {
+            list = dir.filePath("puuttuu.tsv");
+        } else if (kind == "dangling link") {
+            list = dir.filePath("linkki.tsv");
+            QVERIFY(QFile::link(dir.filePath("poistettu.tsv"), list));
+        } else if (kind == "loop of links") {
+            list = dir.filePath("a.tsv");
+            QVERIFY(QFile::link(dir.filePath("b.tsv"), list));
+            QVERIFY(QFile::link(list, dir.filePath("b.tsv")));
+        } else if (kind == "a file in the path") {
+            QVERIFY(put("tiedosto"));
+            list = dir.filePath("tiedosto/sanat.tsv");
+        } else if (kind == "no read permission") {
+            QVERIFY(put("lukukielto.tsv"));
+            list = dir.filePath("lukukielto.tsv");
+            QVERIFY(QFile::setPermissions(list, QFileDevice::WriteOwner));
+        } else {
+            QVERIFY(QDir(dir.path()).mkdir("suljettu"));
+            QVERIFY(put("suljettu/sanat.tsv"));
+            list = dir.filePath("suljettu/sanat.tsv");
+            closed = dir.filePath("suljettu");
+            QVERIFY(QFile::setPermissions(closed, QFileDevice::Permissions()));
+        }
+        const WordImport::Report checked = WordImport::check(list);
+        const WordImport::GameList game = WordImport::prepareForGame(list, dataDir());
+        if (!closed.isEmpty())
+            QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(checked.error, error);
+        QCOMPARE(checked.exitCode(), 2);
+        QCOMPARE(game.report.error, error);
+        QVERIFY(game.database.isEmpty());
+    }
+
+    // A name whose bytes are not UTF-8 opens in the game as in kelmos-words, a word
+    // database as a text list, and its copy is found again by it.
+    void nameNotUtf8_data()
+    {
+        QTest::addColumn<bool>("database");
+        QTest::newRow("text list") << false;
+        QTest::newRow("word database") << true;
+    }
+
+    void nameNotUtf8()
+    {
+        QFETCH(bool, database);
+        const QByteArray path = QFile::encodeName(FDir.path()) + (database ? "/sanat\xff.mdb" : "/sanat\xff.tsv");
+        // QTemporaryDir cannot remove a name Qt cannot spell.
+        const auto remove = qScopeGuard([&path] { ::unlink(path.constData()); });
+        if (database) {
+            const QString made = FDir.filePath("tehty.mdb");
+            makeWordDb(made, "kelmos", {{"kissa", "katt", "cat"}});
+            QCOMPARE(::rename(QFile::encodeName(made).constData(), path.constData()), 0);
+        } else {
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            QVERIFY(fd >= 0);
+            const QByteArray list("kissa\tkatt\tcat\n");
+            QCOMPARE(::write(fd, list.constData(), size_t(list.size())), ssize_t(list.size()));
+            ::close(fd);
+        }
+        const QString file = LocalPath::fromBytes(path);
+        const WordImport::GameList game = WordImport::prepareForGame(file, dataDir());
+        QVERIFY2(game.report.readable, qPrintable(game.report.error));
+        QCOMPARE(firstColumn(game.database, game.table), QStringList{"kissa"});
+        QCOMPARE(game.report.text(), WordImport::check(file).text());
+        QCOMPARE(game.contentHash.size(), 64);
+        const QDateTime made = QFileInfo(game.database).lastModified();
+        const WordImport::GameList again = WordImport::prepareForGame(file, dataDir());
+        QCOMPARE(again.database, game.database);
+        QCOMPARE(QFileInfo(again.database).lastModified(), made);
+        QCOMPARE(again.contentHash, game.contentHash);
+    }
+
+    // A word database from outside cannot make the reading go on and on, nor fill the
+    // memory: each ends with its reason, and nothing is kept.
+    void refusesAListThatWouldNotEnd_data()
+    {
+        QTest::addColumn<QString>("schema");
+        QTest::addColumn<QString>("error");
+        const QString endless = QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) ");
+        const QString tooLong = QStringLiteral("Sanataulun ”kelmos” rivillä %1 on tieto, joka on pidempi kuin yksikään sana "
+                                               "(yli 65536 tavua). Listaa ei lueta.");
+        QTest::newRow("recursive view of endless rows")
+            << "CREATE VIEW kelmos AS " + endless + "SELECT 'sana' || n, 'ord' || n, 'word' || n FROM r;"
+            << "Sanataulu ”kelmos” antaa enemmän rivejä kuin tiedostossa on tavuja: se on näkymä, jonka rivit eivät "
+               "lopu. Listaa ei lueta.";
+        QTest::newRow("recursive view that never gives a row")
+            << "CREATE VIEW kelmos AS " + endless + "SELECT n, n, n FROM r WHERE n < 0;"
+            << "Sanataulun ”kelmos” lukeminen lopetettiin rivin 0 jälkeen: se vaati enemmän laskentaa kuin yksikään "
+               "sanalista. Listaa ei lueta.";
+        QTest::newRow("recursive view that gives a row now and then")
+            << "CREATE VIEW kelmos AS " + endless + "SELECT n, n, n FROM r WHERE n % 100000 = 0;"
+            << "Sanataulun ”kelmos” lukeminen lopetettiin rivin N jälkeen: se vaati enemmän laskentaa kuin yksikään "
+               "sanalista. Listaa ei lueta.";
+        QTest::newRow("200 MB cell in a view")
+            << "CREATE VIEW kelmos AS SELECT 'kissa', 'katt', 'cat' UNION ALL SELECT zeroblob(200000000), 'x', 'y';"
+            << tooLong.arg(2);
+        QTest::newRow("randomblob(1e9)") << "CREATE VIEW kelmos AS SELECT randomblob(1000000000), 'x', 'y';" << tooLong.arg(1);
+        QTest::newRow("stored cell of a megabyte")
+            << "CREATE TABLE kelmos (s, r, e); INSERT INTO kelmos VALUES ('kissa', 'katt', 'cat'), "
+               "(zeroblob(1000000), 'x', 'y');"
+            << tooLong.arg(2);
+    }
+
+    void refusesAListThatWouldNotEnd()
+    {
+        QFETCH(QString, schema);
+        QFETCH(QString, error);
+        const QString file = FDir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-') + ".db");
+        {
+            SqliteDatabase db;
+            QVERIFY(db.open(file, SqliteDatabase::Create));
+            QVERIFY2(db.exec(schema), qPrintable(db.errorText()));
+        }
+        const QString data = FDir.filePath("rajat");
+        const WordImport::GameList game = WordImport::prepareForGame(file, data);
+        QVERIFY(!game.report.readable);
+        // How many rows a view gives before its steps run out depends on SQLite's version.
+        QString reason = game.report.error;
+        if (error.contains("rivin N "))
+            reason.replace(QRegularExpression("rivin [1-9][0-9]* "), "rivin N ");
+        QCOMPARE(reason, error);
+        QVERIFY(game.database.isEmpty());
+        QCOMPARE(QDir(data).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // The progress told climbs through the hashing and the reading, for a word database too.
+    void progressMoves_data()
+    {
+        QTest::addColumn<bool>("database");
+        QTest::newRow("text list") << false;
+        QTest::newRow("word database") << true;
+    }
+
+    void progressMoves()
+    {
+        QFETCH(bool, database);
+        constexpr int Rows = 20000;
+        QString list;
+        if (database) {
+            list = FDir.filePath("edistyy.mdb");
+            SqliteDatabase db;
+            QVERIFY(db.open(list, SqliteDatabase::Create));
+            QVERIFY(db.exec(QStringLiteral("CREATE TABLE kelmos (s, r, e); WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL "
+                                           "SELECT n + 1 FROM r LIMIT %1) INSERT INTO kelmos SELECT 'sana' || n, "
+                                           "'ord' || n, 'word' || n FROM r;")
+                                .arg(Rows)));
+        } else {
+            QByteArray text;
+            for (int i = 0; i < Rows; ++i)
+                text += QStringLiteral("sana%1\tord%1\tword%1\n").arg(i).toUtf8();
+            list = write("edistyy.tsv", text);
+        }
+        QList<int> told;
+        const WordImport::GameList game = WordImport::prepareForGame(list, FDir.filePath("edistys"), [&told](int permille) {
+            told << permille;
+            return true;
+        });
+        QCOMPARE(game.report.kept, Rows);
+        QVERIFY(std::is_sorted(told.cbegin(), told.cend()));
+        QVERIFY(std::any_of(told.cbegin(), told.cend(), [](int p) { return p > 0 && p <= 100; }));
+        QVERIFY(std::count_if(told.cbegin(), told.cend(), [](int p) { return p > 100 && p < 1000; }) >= 3);
     }
 
     void reportsInFinnish()
