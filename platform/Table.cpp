@@ -18,8 +18,7 @@ bool looksLikeSqlite(const QString &path)
         return true; // let SQLite report why it cannot be read
     if (f.size() == 0)
         return true; // an empty file is an empty database
-    static const QByteArray magic("SQLite format 3\0", 16);
-    return f.read(magic.size()) == magic;
+    return SqliteDatabase::hasFileHeader(f.read(SqliteDatabase::FileHeaderSize));
 }
 
 } // namespace
