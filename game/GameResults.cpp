@@ -153,7 +153,9 @@ void GameResults::practise()
 {
     // A drill in play keeps the fingerprint of the words it had when it is written anew:
     // it is written once they are hashed.
-    FRecorder->listKey(QDir(FFolder).filePath(QString::fromLatin1(Drill::ListName)));
+    const QString drill = QDir(FFolder).filePath(QString::fromLatin1(Drill::ListName));
+    if (listFile && listFile() == drill)
+        FRecorder->listKey(drill);
     FDrillWaits = FRecorder->hashing();
     if (FDrillWaits)
         return;

@@ -481,6 +481,8 @@ private slots:
             }
         }
         F->New1->trigger();
+        // The drill's own file is hashed off the window's thread before its games go in.
+        QVERIFY(F->results()->recorder()->flush(5000));
         QVERIFY(!store().dueWords().contains(row));
 
         F->BuiltIn1->trigger();
