@@ -1,6 +1,7 @@
 // The results at a game's end and in the Results window, on a store that already holds
 // 10,000 games and 50,000 words: recording one game (one transaction), and opening the
-// window until its first paint. Runs offscreen in a scratch folder.
+// window until its first paint; a game's end while another game holds the lock. Runs
+// offscreen in a scratch folder.
 
 #include "ResultsWindow.h"
 #include "ResultsStore.h"
@@ -85,6 +86,32 @@ void BM_RecordGame(benchmark::State &state)
     state.counters["slowest_ms"] = slowest;
 }
 BENCHMARK(BM_RecordGame)->Unit(benchmark::kMillisecond);
+
+// A game's end while another game holds the store's write lock: it returns at once and
+// the game waits in memory.
+void BM_EndWhileLocked(benchmark::State &state)
+{
+    ResultsStore &store = filledStore();
+    SqliteDatabase other;
+    if (!other.open(store.path(), SqliteDatabase::ReadWrite) || !other.exec(QStringLiteral("BEGIN IMMEDIATE; "
+            "UPDATE words SET run = run WHERE id = 1")))
+        state.SkipWithError("no second connection");
+    GameRecorder recorder(&store);
+    double slowest = 0;
+    for (auto _ : state) {
+        recorder.hit({QStringLiteral("sana1"), QStringLiteral("ord1"), QStringLiteral("word1")}, 0, -1, 5, 55);
+        const auto start = std::chrono::steady_clock::now();
+        recorder.gameEnded(GameRecord::GameOver);
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        slowest = std::max(slowest, took.count());
+    }
+    other.exec(QStringLiteral("COMMIT"));
+    state.counters["slowest_ms"] = slowest;
+    state.counters["waiting"] = recorder.unsaved();
+    if (!recorder.flush(ResultsStore::BusyTimeoutMs))
+        state.SkipWithError(qPrintable(store.problem()));
+}
+BENCHMARK(BM_EndWhileLocked)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 // Notes the first paint of the window's visible page.
 class FirstPaint : public QObject

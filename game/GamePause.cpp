@@ -106,6 +106,7 @@ void GamePause::apply()
         }
     }
     repaintWindow();
+    emit heldChanged(on);
 }
 
 void GamePause::showCoverText()

@@ -32,6 +32,10 @@ public:
     static const char *const ResumeHint;
     static const char *const BoxHint;
 
+signals:
+    // The game stands or goes on: every change of holds().
+    void heldChanged(bool held);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

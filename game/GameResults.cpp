@@ -4,6 +4,8 @@
 #include "KLauta.h"
 #include "KPalikka.h"
 #include "Drill.h"
+#include "GamePause.h"
+#include "Guard.h"
 #include "ResultsWindow.h"
 #include "GameRecorder.h"
 
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QMenu>
+#include <QScopeGuard>
 
 GameResults::GameResults(TKLauta *board, QMenu *fileMenu, const QList<QAction *> &levels, QWidget *window,
                    const QString &folder)
@@ -18,9 +21,11 @@ GameResults::GameResults(TKLauta *board, QMenu *fileMenu, const QList<QAction *>
 {
     FRecorder = new GameRecorder(&FStore, this);
     FRecorder->setup = [this] {
-        return GameRecorder::Setup{level(), listFile ? listFile() : QString()};
+        return GameRecorder::Setup{level(), listFile ? listFile() : QString(),
+                                   listFingerprint ? listFingerprint() : QString()};
     };
-    connect(FRecorder, &GameRecorder::recorded, this, &GameResults::afterRecording);
+    connect(FRecorder, &GameRecorder::recorded, this, [this] { guarded([this] { afterRecording(); }); });
+    connect(FRecorder, &GameRecorder::fingerprintKnown, this, [this] { guarded([this] { afterFingerprint(); }); });
     for (TKPalikka *block : board->findChildren<TKPalikka *>(Qt::FindDirectChildrenOnly)) {
         connect(block, &TKPalikka::missed, this, [this, block] {
             FRecorder->miss(block->row(), FBoard->Kieli(), FBoard->answerLanguage());
@@ -73,8 +78,10 @@ void GameResults::gameEnded(GameRecord::How how)
 
 bool GameResults::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == FWindow && event->type() == QEvent::Close)
+    if (watched == FWindow && event->type() == QEvent::Close) {
         FRecorder->gameEnded(GameRecord::Exit);
+        FRecorder->flush(ExitWaitMs);
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -85,19 +92,51 @@ void GameResults::afterRecording()
     sayNotice();
 }
 
+void GameResults::afterFingerprint()
+{
+    if (FResultsWindow && FResultsWindow->isVisible())
+        FResultsWindow->refresh();
+    if (FDrillWaits && !FRecorder->hashing())
+        practise();
+}
+
+void GameResults::setPause(GamePause *pause)
+{
+    FPause = pause;
+    connect(pause, &GamePause::heldChanged, FRecorder, &GameRecorder::setHeld);
+    FRecorder->setHeld(pause->holds());
+}
+
+void GameResults::showBox(bool caution, const QString &text)
+{
+    // The game waits while the player reads.
+    if (FPause)
+        FPause->hold();
+    const auto goOn = qScopeGuard([this] {
+        if (FPause)
+            FPause->release();
+    });
+    if (caution)
+        ShowCaution(text);
+    else
+        ShowNotice(text);
+}
+
 void GameResults::sayNotice()
 {
     const QString notice = FStore.takeNotice();
     if (!notice.isEmpty())
-        ShowInformation(notice);
+        showBox(true, notice);
 }
 
 void GameResults::showWindow()
 {
     if (!FResultsWindow) {
         FResultsWindow = new ResultsWindow(&FStore, [this] {
-            const auto [name, fingerprint] = FRecorder->listKey(listFile ? listFile() : QString());
-            return ResultsWindow::Selection{name, fingerprint, level()};
+            const QString file = listFile ? listFile() : QString();
+            auto [name, fingerprint] = FRecorder->listKey(file);
+            const QString known = listFingerprint && !file.isEmpty() ? listFingerprint() : QString();
+            return ResultsWindow::Selection{name, known.isEmpty() ? fingerprint : known, level()};
         });
         FResultsWindow->setAttribute(Qt::WA_QuitOnClose, false);
     }
@@ -112,13 +151,19 @@ void GameResults::showWindow()
 
 void GameResults::practise()
 {
-    // A drill in play keeps the fingerprint of the words it had when it is written anew.
-    FRecorder->listKey(QDir(FFolder).filePath(QString::fromLatin1(Drill::ListName)));
+    // A drill in play keeps the fingerprint of the words it had when it is written anew:
+    // it is written once they are hashed.
+    const QString drill = QDir(FFolder).filePath(QString::fromLatin1(Drill::ListName));
+    if (listFile && listFile() == drill)
+        FRecorder->listKey(drill);
+    FDrillWaits = FRecorder->hashing();
+    if (FDrillWaits)
+        return;
     QString why;
     const QString file = Drill::write(FStore, FFolder, &why);
     sayNotice();
     if (file.isEmpty()) {
-        ShowInformation(why);
+        showBox(false, why);
         return;
     }
     if (openList)

@@ -16,6 +16,7 @@ class QWidget;
 class TKLauta;
 class TKPalikka;
 class GameRecorder;
+class GamePause;
 
 // What the game window tells about its games, and what it shows of them: the results
 // store, the recorder fed by hits, misses and ends, the Results window and the drill,
@@ -33,7 +34,15 @@ public:
 
     // The player's list ("" for the game's own words), and opening a list.
     std::function<QString()> listFile;
+    // The list's content hash as its import made it; unset or "" and the list is hashed
+    // off the window's thread.
+    std::function<QString()> listFingerprint;
     std::function<void(const QString &file)> openList;
+
+    // The game's time stands while PAUSE holds; the boxes here hold it while open.
+    void setPause(GamePause *pause);
+    // At the program's end: how long the last games may wait for another game's lock.
+    static constexpr int ExitWaitMs = 2000;
 
     void hit(TKPalikka *block, int chars, int score);
     void gameEnded(GameRecord::How how);
@@ -55,6 +64,9 @@ private:
     void afterRecording();
     QString level() const;
     void sayNotice();
+    // "Varoitus" for a CAUTION, else "Tiedoksi".
+    void showBox(bool caution, const QString &text);
+    void afterFingerprint();
 
     TKLauta *FBoard;
     QWidget *FWindow;
@@ -63,6 +75,8 @@ private:
     ResultsStore FStore;
     GameRecorder *FRecorder;
     QPointer<ResultsWindow> FResultsWindow;
+    QPointer<GamePause> FPause;
+    bool FDrillWaits = false;
     QAction *FResults;
     QAction *FPractise;
 };

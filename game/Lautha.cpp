@@ -99,6 +99,7 @@ TFormTesti::TFormTesti(QWidget *parent, const QString &wordList)
     bind(BuiltIn1, &TFormTesti::BuiltIn1Click);
     FResults = new GameResults(KLauta1, File1, {Looser1, Hacker1, Guru1}, this, WordLists::dataDir());
     FResults->listFile = [this] { return FWordLists->file(); };
+    FResults->setPause(FPause);
     FResults->openList = [this](const QString &file) { openWordList(file); };
     bool waits = false;
     guarded([this, &wordList, &waits] { waits = FWordLists->atStart(wordList); });

@@ -1,14 +1,56 @@
 #include "GameRecorder.h"
 
+#include "Guard.h"
 #include "ResultsStore.h"
 
 #include <QFileInfo>
+#include <QMutexLocker>
 
 GameRecorder::GameRecorder(ResultsStore *store, QObject *parent)
     : QObject(parent), FStore(store)
 {
+    FStore->setBusyTimeout(EndWaitMs);
+    FHasher.setMaxThreadCount(1);
+    FRetry.setSingleShot(true);
+    connect(&FRetry, &QTimer::timeout, this, [this] {
+        guarded([this] {
+            if (writeUnsaved())
+                emit recorded();
+        });
+    });
+    FSteady.start();
+    setClock({});
     FGame.started = QDateTime::currentDateTimeUtc();
-    FClock.start();
+}
+
+GameRecorder::~GameRecorder()
+{
+    FHasher.clear();
+    FHasher.waitForDone();
+}
+
+void GameRecorder::setClock(std::function<qint64()> clock)
+{
+    FClock = clock ? std::move(clock) : std::function<qint64()>([this] { return FSteady.elapsed(); });
+    FPlayed = 0;
+    FRunningSince = FClock();
+}
+
+void GameRecorder::setHeld(bool held)
+{
+    if (held == FHeld)
+        return;
+    const qint64 now = FClock();
+    if (held)
+        FPlayed += now - FRunningSince;
+    else
+        FRunningSince = now;
+    FHeld = held;
+}
+
+qint64 GameRecorder::playedMs() const
+{
+    return FPlayed + (FHeld ? 0 : FClock() - FRunningSince);
 }
 
 void GameRecorder::begin()
@@ -19,8 +61,12 @@ void GameRecorder::begin()
     const Setup a = setup ? setup() : Setup{};
     FGame.level = a.level;
     FListFile = a.listFile;
-    // The file as it is now, should it be written over before the game ends.
+    FListFingerprint = a.listFingerprint;
+    // The file as it is now, should it be written over before the game ends; hashed from
+    // now on when its import gave no fingerprint.
     FListStamp = FListFile.isEmpty() ? QString() : stampOf(FListFile);
+    if (!FListFile.isEmpty() && FListFingerprint.isEmpty())
+        knownFingerprint(FListFile, FListStamp);
 }
 
 QString GameRecorder::stampOf(const QString &file)
@@ -30,16 +76,52 @@ QString GameRecorder::stampOf(const QString &file)
         .arg(info.lastModified().toMSecsSinceEpoch());
 }
 
-QString GameRecorder::fingerprintOf(const QString &file, const QString &stamp)
+QString GameRecorder::knownFingerprint(const QString &file, const QString &stamp)
 {
-    // Hashed once per version of the file, not at every game.
+    // Hashed once per version of the file, never on the window's thread.
     auto found = FFingerprints.constFind(stamp);
     if (found != FFingerprints.constEnd())
         return *found;
-    const QString fingerprint = ResultsStore::fingerprint(file);
-    if (!fingerprint.isEmpty())
-        FFingerprints.insert(stampOf(file), fingerprint);
-    return fingerprint;
+    if (!FHashing.contains(stamp)) {
+        FHashing.insert(stamp);
+        FHasher.start([this, file, stamp] {
+            const QString fingerprint = ResultsStore::fingerprint(file);
+            {
+                QMutexLocker lock(&FHashedLock);
+                FHashed.insert(stamp, fingerprint);
+            }
+            QMetaObject::invokeMethod(this, [this] {
+                guarded([this] {
+                    if (collectHashes() && writeUnsaved())
+                        emit recorded();
+                });
+            }, Qt::QueuedConnection);
+        });
+    }
+    return QString();
+}
+
+bool GameRecorder::collectHashes()
+{
+    QHash<QString, QString> done;
+    {
+        QMutexLocker lock(&FHashedLock);
+        done.swap(FHashed);
+    }
+    for (auto it = done.constBegin(); it != done.constEnd(); ++it) {
+        FFingerprints.insert(it.key(), it.value());
+        FHashing.remove(it.key());
+        for (Unsaved &u : FUnsaved) {
+            if (u.stamp == it.key()) {
+                u.game.listFingerprint = it.value();
+                u.stamp.clear();
+            }
+        }
+    }
+    if (done.isEmpty())
+        return false;
+    emit fingerprintKnown();
+    return true;
 }
 
 GameRecord::Attempt &GameRecorder::attempt(const QStringList &row, int language, int answerLanguage)
@@ -86,7 +168,7 @@ std::pair<QString, QString> GameRecorder::listKey(const QString &listFile)
 {
     if (listFile.isEmpty())
         return {};
-    return {QFileInfo(listFile).fileName(), fingerprintOf(listFile, stampOf(listFile))};
+    return {QFileInfo(listFile).fileName(), knownFingerprint(listFile, stampOf(listFile))};
 }
 
 void GameRecorder::gameEnded(GameRecord::How how)
@@ -94,25 +176,68 @@ void GameRecorder::gameEnded(GameRecord::How how)
     const bool worthKeeping = FBegun && FGame.wordsHit > 0;
     if (worthKeeping) {
         FGame.how = how;
-        FGame.playedMs = FClock.elapsed();
+        FGame.playedMs = playedMs();
+        Unsaved ended;
         if (!FListFile.isEmpty()) {
             FGame.listName = QFileInfo(FListFile).fileName();
-            FGame.listFingerprint = fingerprintOf(FListFile, FListStamp);
+            FGame.listFingerprint = FListFingerprint;
+            if (FListFingerprint.isEmpty()) {
+                FGame.listFingerprint = knownFingerprint(FListFile, FListStamp);
+                if (FHashing.contains(FListStamp))
+                    ended.stamp = FListStamp;
+            }
         }
-        FUnsaved.append(FGame);
+        ended.game = FGame;
+        FUnsaved.append(ended);
         while (FUnsaved.size() > KeptUnsaved)
             FUnsaved.removeFirst();
     }
     FGame = GameRecord();
     FGame.started = QDateTime::currentDateTimeUtc();
-    FClock.restart();
+    FPlayed = 0;
+    FRunningSince = FClock();
     FBegun = false;
     FListFile.clear();
     FListStamp.clear();
+    FListFingerprint.clear();
     FIndex.clear();
     if (!worthKeeping)
         return;
-    while (!FUnsaved.isEmpty() && FStore->record(FUnsaved.first()))
-        FUnsaved.removeFirst();
+    writeUnsaved();
     emit recorded();
+}
+
+bool GameRecorder::writeUnsaved()
+{
+    // Oldest first; one whose list is still being hashed holds back the ones after it.
+    bool tried = false;
+    while (!FUnsaved.isEmpty() && FUnsaved.first().stamp.isEmpty()) {
+        tried = true;
+        if (!FStore->record(FUnsaved.first().game))
+            break;
+        FUnsaved.removeFirst();
+    }
+    if (!FUnsaved.isEmpty() && FUnsaved.first().stamp.isEmpty()) {
+        if (!FRetry.isActive()) {
+            FRetry.start(FRetryMs);
+            FRetryMs = qMin(FRetryMs * 2, LastRetryMs);
+        }
+    } else {
+        FRetry.stop();
+        FRetryMs = FirstRetryMs;
+    }
+    return tried;
+}
+
+bool GameRecorder::flush(int ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    FHasher.waitForDone(ms);
+    collectHashes();
+    FStore->setBusyTimeout(int(qMax<qint64>(0, ms - waited.elapsed())));
+    if (writeUnsaved())
+        emit recorded();
+    FStore->setBusyTimeout(EndWaitMs);
+    return FUnsaved.isEmpty();
 }

@@ -4,14 +4,21 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QMutex>
 #include <QObject>
+#include <QSet>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <functional>
 
 class ResultsStore;
 
 // Counts a game's hits and misses in memory and records the game in one go when it ends,
-// if it scored a hit. Play itself touches no file and starts no timer.
+// if it scored a hit. Play itself touches no file and starts no timer. A game's end never
+// waits for another game's lock: what cannot be written yet waits in memory, in order, and
+// goes in as soon as the store takes it. A list's fingerprint comes from the caller, or is
+// hashed off the window's thread.
 class GameRecorder : public QObject
 {
     Q_OBJECT
@@ -22,11 +29,19 @@ public:
     {
         QString level;
         QString listFile; // empty: the game's own words
+        QString listFingerprint; // the list's content hash as its import made it; empty: unknown
     };
 
     explicit GameRecorder(ResultsStore *store, QObject *parent = nullptr);
+    ~GameRecorder() override;
 
     std::function<Setup()> setup;
+    // A steady clock in milliseconds; tests give their own. Restarts the game's time.
+    void setClock(std::function<qint64()> clock);
+
+    // While held (paused, or behind a box that holds the game) the game's time stands.
+    void setHeld(bool held);
+    bool isHeld() const { return FHeld; }
 
     // ROW is the word's three cells; SCORE the game's score after the hit.
     void hit(const QStringList &row, int language, int answerLanguage, int chars, int score);
@@ -34,31 +49,61 @@ public:
     // Records the game that ends now when it scored a hit, and starts the next one's clock.
     void gameEnded(GameRecord::How how);
 
-    // Games that could not be written yet; each later end tries them again, oldest first.
+    // Games that could not be written yet, oldest first: tried again at each end and
+    // after a while, from FirstRetryMs doubling up to LastRetryMs.
     int unsaved() const { return int(FUnsaved.size()); }
     static constexpr int KeptUnsaved = 100;
+    static constexpr int FirstRetryMs = 500;
+    static constexpr int LastRetryMs = 60000;
+    // How long a game's end waits for another game's lock.
+    static constexpr int EndWaitMs = 0;
+    // Waits up to MS for the fingerprints being hashed and for another game's lock, and
+    // writes what waits: at the program's end, and in tests. True when nothing is left.
+    bool flush(int ms);
+    bool hashing() const { return !FHashing.isEmpty(); }
 
-    // The list's name and fingerprint; both empty for the game's own words. A list about
-    // to be written over is asked first, so that a game on it keeps the words it had.
+    // The list's name and fingerprint; both empty for the game's own words. An unknown
+    // fingerprint is empty until fingerprintKnown(): it is hashed off the window's thread.
     std::pair<QString, QString> listKey(const QString &listFile);
 
 signals:
     // After every attempt to record, written or not.
     void recorded();
+    void fingerprintKnown();
 
 private:
+    struct Unsaved
+    {
+        GameRecord game;
+        QString stamp; // set while the list's fingerprint is being hashed
+    };
+
     GameRecord::Attempt &attempt(const QStringList &row, int language, int answerLanguage);
     void begin();
+    qint64 playedMs() const;
     static QString stampOf(const QString &file);
-    QString fingerprintOf(const QString &file, const QString &stamp);
+    QString knownFingerprint(const QString &file, const QString &stamp);
+    bool collectHashes();
+    bool writeUnsaved();
 
     ResultsStore *FStore;
     GameRecord FGame;
     bool FBegun = false;
     QString FListFile;
     QString FListStamp;
+    QString FListFingerprint;
     QHash<QString, int> FIndex;
-    QElapsedTimer FClock;
-    QVector<GameRecord> FUnsaved;
+    QElapsedTimer FSteady;
+    std::function<qint64()> FClock;
+    qint64 FPlayed = 0;
+    qint64 FRunningSince = 0;
+    bool FHeld = false;
+    QVector<Unsaved> FUnsaved;
+    QTimer FRetry;
+    int FRetryMs = FirstRetryMs;
     QHash<QString, QString> FFingerprints; // path|size|mtime -> fingerprint
+    QSet<QString> FHashing;
+    QThreadPool FHasher;
+    QMutex FHashedLock;
+    QHash<QString, QString> FHashed; // filled by the hasher, taken by collectHashes()
 };

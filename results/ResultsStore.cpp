@@ -7,12 +7,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QTimeZone>
+#include <QtEndian>
 
 #include <sqlite3.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <utility>
 
 const char *const ResultsStore::FileName = "tulokset.sqlite";
+const char *const ResultsStore::InUseSuffix = ".inuse";
 
 namespace {
 
@@ -87,7 +95,7 @@ ResultsStore::Game gameRow(const SqliteStatement &row)
 {
     ResultsStore::Game game;
     game.id = row.int64(0);
-    game.started = QDateTime::fromMSecsSinceEpoch(row.int64(1), Qt::UTC);
+    game.started = QDateTime::fromMSecsSinceEpoch(row.int64(1), QTimeZone::utc());
     game.score = int(row.int64(2));
     game.wordsHit = int(row.int64(3));
     game.charsPerMinute = row.real(4);
@@ -101,35 +109,125 @@ ResultsStore::ResultsStore(const QString &folder)
 {
 }
 
+ResultsStore::~ResultsStore()
+{
+    close();
+}
+
 QString ResultsStore::takeNotice()
 {
     return std::exchange(FNotice, QString());
 }
 
-bool ResultsStore::open()
+void ResultsStore::setBusyTimeout(int ms)
+{
+    FBusyMs = ms;
+    FDb.setBusyTimeout(ms);
+}
+
+void ResultsStore::close()
 {
     FDb.close();
+    FCanSave = false;
+    if (FInUse >= 0)
+        ::close(FInUse);
+    FInUse = -1;
+}
+
+bool ResultsStore::holdShared()
+{
+    if (FInUse < 0) {
+        const QByteArray marker = QFile::encodeName(FPath + QLatin1String(InUseSuffix));
+        FInUse = ::open(marker.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        // A folder that cannot be written may still hold the marker another run made.
+        if (FInUse < 0)
+            FInUse = ::open(marker.constData(), O_RDONLY | O_CLOEXEC);
+        if (FInUse < 0)
+            return false;
+    }
+    int status;
+    do
+        status = ::flock(FInUse, LOCK_SH);
+    while (status != 0 && errno == EINTR);
+    return status == 0;
+}
+
+bool ResultsStore::holdAlone()
+{
+    if (!holdShared())
+        return false;
+    return ::flock(FInUse, LOCK_EX | LOCK_NB) == 0;
+}
+
+bool ResultsStore::newerOnDisk() const
+{
+    // Read from the header alone, so that a newer version's file is not even opened for writing.
+    QFile f(FPath);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = f.read(100);
+    if (header.size() < 100 || !header.startsWith("SQLite format 3"))
+        return false;
+    return qint32(qFromBigEndian<quint32>(header.constData() + 60)) > SchemaVersion;
+}
+
+bool ResultsStore::open()
+{
+    close();
     FProblem.clear();
     if (!QDir().mkpath(FFolder)) {
         FProblem = QStringLiteral("Tuloksia ei voi tallentaa, koska kansiota %1 ei voi luoda.")
                        .arg(QDir::toNativeSeparators(FFolder));
         return false;
     }
+    if (newerOnDisk()) {
+        newerVersion();
+        return false;
+    }
+    holdShared();
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!FDb.open(FPath, SqliteDatabase::Create)) {
-            cannotSave(FDb.resultCode());
+        if (!FDb.open(FPath, SqliteDatabase::Create) || sqlite3_db_readonly(FDb.handle(), "main") == 1) {
+            cannotSave(FDb.isOpen() ? SQLITE_READONLY : FDb.resultCode());
+            FDb.close();
+            openToRead();
             return false;
         }
-        FDb.setBusyTimeout(BusyTimeoutMs);
+        FDb.setBusyTimeout(FBusyMs);
         const Check found = check();
-        if (found == Usable)
+        switch (found) {
+        case Usable:
+            FCanSave = true;
             return true;
-        if (found == Failed)
+        case Newer:
+            close();
+            newerVersion();
             return false;
-        if (!moveAside(found))
+        case Failed:
+            FDb.close();
+            openToRead();
             return false;
+        case Broken:
+        case Foreign:
+            if (!moveAside(found))
+                return false;
+            break;
+        }
     }
     return false;
+}
+
+void ResultsStore::openToRead()
+{
+    // The games already stored stay in view, whatever keeps new ones out.
+    if (::access(QFile::encodeName(FFolder).constData(), W_OK) != 0 && errno != ENOENT)
+        cannotWriteFolder(errno);
+    if (!QFileInfo::exists(FPath) || !FDb.open(FPath, SqliteDatabase::ReadOnly))
+        return;
+    SqliteStatement version = FDb.prepare(QStringLiteral("PRAGMA user_version"));
+    const bool ours = version.step() == SqliteStatement::Row && version.int64(0) == SchemaVersion;
+    version = SqliteStatement();
+    if (!ours)
+        FDb.close();
 }
 
 ResultsStore::Check ResultsStore::check()
@@ -146,6 +244,20 @@ ResultsStore::Check ResultsStore::check()
     version = SqliteStatement();
     if (found > SchemaVersion)
         return Newer;
+    if (found == 0) {
+        // Another program's database: left as it is, beside the new one.
+        SqliteStatement tables = FDb.prepare(QStringLiteral(
+            "SELECT count(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+        if (tables.step() != SqliteStatement::Row) {
+            const int code = tables.isValid() ? tables.resultCode() : FDb.resultCode();
+            if (damaged(code))
+                return Broken;
+            cannotSave(code);
+            return Failed;
+        }
+        if (tables.int64(0) > 0)
+            return Foreign;
+    }
     if (found > 0) {
         SqliteStatement quick = FDb.prepare(QStringLiteral("PRAGMA quick_check(1)"));
         const SqliteStatement::Step step = quick.step();
@@ -161,51 +273,73 @@ ResultsStore::Check ResultsStore::check()
     int persist = 1;
     sqlite3_file_control(FDb.handle(), "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
     SqliteStatement journal = FDb.prepare(QStringLiteral("PRAGMA journal_mode=WAL"));
-    if (journal.step() == SqliteStatement::Error && damaged(journal.resultCode()))
-        return Broken;
+    if (journal.step() == SqliteStatement::Error) {
+        const int code = journal.resultCode();
+        if (damaged(code))
+            return Broken;
+        cannotSave(code);
+        return Failed;
+    }
     journal = SqliteStatement();
     // The Results window reads every game of a list and every word's attempts: keep them in memory.
     // The log is emptied when the file closes: what stays beside it is never stale pages.
     FDb.exec(QStringLiteral("PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit=0; "
                             "PRAGMA cache_size=-8192; PRAGMA temp_store=MEMORY"));
-    if (found < SchemaVersion && !upgrade(found)) {
-        if (damaged(FDb.resultCode()))
-            return Broken;
-        cannotSave(FDb.resultCode());
-        return Failed;
-    }
-    return Usable;
+    return found < SchemaVersion ? upgrade(found) : Usable;
 }
 
-bool ResultsStore::upgrade(int from)
+ResultsStore::Check ResultsStore::upgrade(int from)
 {
+    auto failed = [this] {
+        const int code = FDb.resultCode();
+        FDb.exec(QStringLiteral("ROLLBACK"));
+        FDb.fail(code);
+        if (damaged(code))
+            return Broken;
+        cannotSave(code);
+        return Failed;
+    };
     if (!FDb.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return false;
+        return failed();
     // Another game may have upgraded the file while this one waited for the lock.
     SqliteStatement version = FDb.prepare(QStringLiteral("PRAGMA user_version"));
     if (version.step() == SqliteStatement::Row)
         from = int(version.int64(0));
     version = SqliteStatement();
+    // Never down: a newer version's upgrade stays as it made it.
+    if (from > SchemaVersion) {
+        FDb.exec(QStringLiteral("ROLLBACK"));
+        return Newer;
+    }
     bool ok = true;
     for (int v = from; ok && v < SchemaVersion; ++v)
         ok = FDb.exec(QString::fromUtf8(Steps[v]));
-    ok = ok && FDb.exec(QStringLiteral("PRAGMA user_version=%1").arg(SchemaVersion)) && FDb.exec(QStringLiteral("COMMIT"));
-    if (!ok) {
-        const int code = FDb.resultCode();
-        FDb.exec(QStringLiteral("ROLLBACK"));
-        FDb.fail(code);
-    }
-    return ok;
+    if (ok && from < SchemaVersion)
+        ok = FDb.exec(QStringLiteral("PRAGMA user_version=%1").arg(SchemaVersion));
+    if (!ok || !FDb.exec(QStringLiteral("COMMIT")))
+        return failed();
+    return Usable;
 }
 
 bool ResultsStore::moveAside(Check why)
 {
     FDb.close();
+    FCanSave = false;
+    // Another running game has it open: moved now, it would write on into the file aside.
+    if (!holdAlone()) {
+        close();
+        FProblem = QStringLiteral("Tuloksia ei voi tallentaa, koska tulostiedosto %1 on %2, ja toinen käynnissä "
+                                  "oleva Kelmos käyttää sitä. Se siirretään syrjään, kun muut Kelmokset on suljettu.")
+                       .arg(QDir::toNativeSeparators(FPath),
+                            why == Foreign ? QStringLiteral("jonkin muun ohjelman tietokanta") : QStringLiteral("vioittunut"));
+        return false;
+    }
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString aside = FPath + QStringLiteral(".broken-") + stamp;
     for (int n = 2; QFileInfo::exists(aside); ++n)
         aside = FPath + QStringLiteral(".broken-%1-%2").arg(stamp).arg(n);
     if (!QFile::rename(FPath, aside)) {
+        close();
         FProblem = QStringLiteral("Tuloksia ei voi tallentaa, koska vioittunutta tulostiedostoa %1 ei voi siirtää syrjään.")
                        .arg(QDir::toNativeSeparators(FPath));
         return false;
@@ -216,10 +350,11 @@ bool ResultsStore::moveAside(Check why)
         if (QFileInfo::exists(part) && !QFile::rename(part, aside + QLatin1String(suffix)))
             QFile::remove(part);
     }
+    holdShared();
     const QString name = QFileInfo(aside).fileName();
-    FNotice = why == Newer
-        ? QStringLiteral("Tulostiedoston on kirjoittanut Kelmoksen uudempi versio. Se siirrettiin nimelle "
-                         "%1, ja tulokset kirjataan tästä lähtien uuteen tiedostoon.").arg(name)
+    FNotice = why == Foreign
+        ? QStringLiteral("Tulostiedoston paikalla oli jonkin muun ohjelman tietokanta. Se siirrettiin "
+                         "muuttamattomana nimelle %1, ja tulokset kirjataan tästä lähtien uuteen tiedostoon.").arg(name)
         : QStringLiteral("Tulostiedosto oli vioittunut. Se siirrettiin nimelle %1, ja tulokset "
                          "kirjataan tästä lähtien uuteen tiedostoon.").arg(name);
     return true;
@@ -230,6 +365,20 @@ void ResultsStore::cannotSave(int resultCode)
     FProblem = QStringLiteral("Tuloksia ei voi tallentaa: %1.").arg(SqliteReason::finnish(resultCode));
 }
 
+void ResultsStore::cannotWriteFolder(int errorNumber)
+{
+    FProblem = QStringLiteral("Uusia tuloksia ei voi tallentaa, koska kansioon %1 ei voi kirjoittaa: %2. "
+                              "Jo tallennetut tulokset näkyvät silti.")
+                   .arg(QDir::toNativeSeparators(FFolder), SqliteReason::system(errorNumber));
+}
+
+void ResultsStore::newerVersion()
+{
+    FProblem = QStringLiteral("Tuloksia ei voi tallentaa, koska tulostiedoston %1 on kirjoittanut Kelmoksen "
+                              "uudempi versio. Tämä versio ei muuta sitä: peli jatkuu, mutta sen tuloksia ei tallenneta.")
+                   .arg(QDir::toNativeSeparators(FPath));
+}
+
 bool ResultsStore::damaged(int resultCode) const
 {
     const int primary = resultCode & 0xff;
@@ -238,7 +387,8 @@ bool ResultsStore::damaged(int resultCode) const
 
 bool ResultsStore::record(const GameRecord &game)
 {
-    if (!isOpen() && !open())
+    // A store that could not be written is tried again at every game.
+    if (!FCanSave && !open())
         return false;
     if (tryRecord(game))
         return true;
@@ -260,6 +410,16 @@ bool ResultsStore::tryRecord(const GameRecord &game)
         cannotSave(FDb.resultCode());
         return false;
     }
+    // A newer version may have taken the file over since it was opened.
+    SqliteStatement version = FDb.prepare(QStringLiteral("PRAGMA user_version"));
+    if (version.step() == SqliteStatement::Row && version.int64(0) > SchemaVersion) {
+        version = SqliteStatement();
+        FDb.exec(QStringLiteral("ROLLBACK"));
+        close();
+        newerVersion();
+        return false;
+    }
+    version = SqliteStatement();
     SqliteStatement insert = FDb.prepare(QStringLiteral(
         "INSERT INTO games (started_ms, played_ms, level, kieli, answer_kieli, list_name, "
         "list_fingerprint, score, words_hit, chars_hit, misses, chars_per_minute, ended) "
@@ -399,7 +559,7 @@ bool ResultsStore::writeCsv(QIODevice *out)
     SqliteStatement::Step step = SqliteStatement::Done;
     while (ok && (step = query.step()) == SqliteStatement::Row) {
         const qint64 answer = query.int64(5);
-        ok = line({QString::number(query.int64(0)), isoTime(QDateTime::fromMSecsSinceEpoch(query.int64(1), Qt::UTC)),
+        ok = line({QString::number(query.int64(0)), isoTime(QDateTime::fromMSecsSinceEpoch(query.int64(1), QTimeZone::utc())),
                    QString::number(query.int64(2) / 1000.0, 'f', 1), query.text(3),
                    languageName(query.int64(4)), answer < 0 ? QString() : languageName(answer),
                    query.text(6).isEmpty() ? QStringLiteral("pelin omat sanat") : query.text(6),

@@ -10,6 +10,7 @@
 #include "ResultsStore.h"
 #include "GameRecorder.h"
 #include "GameResults.h"
+#include "GamePause.h"
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>
@@ -221,8 +222,18 @@ private slots:
         }
     }
 
+    // The list's fingerprint: the import's own hash when the window knows it, else the
+    // file hashed off the window's thread.
+    void ownList_data()
+    {
+        QTest::addColumn<QString>("imported");
+        QTest::newRow("hashed by the recorder") << QString();
+        QTest::newRow("the import's hash") << QString("a1b2c3");
+    }
+
     void ownList()
     {
+        QFETCH(QString, imported);
         const QString file = FLists.filePath("omat.tsv");
         QFile f(file);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -230,15 +241,97 @@ private slots:
         f.close();
         start();
         BoxWatcher boxes;
+        if (!imported.isEmpty())
+            F->results()->listFingerprint = [imported] { return imported; };
         F->openWordList(file);
         F->New1->trigger();
         type(block(0)->caption());
+        QCOMPARE(F->results()->recorder()->hashing(), imported.isEmpty());
         F->New1->trigger();
+        QVERIFY(F->results()->recorder()->flush(5000));
         SqliteStatement row = store().database().prepare("SELECT list_name, list_fingerprint FROM games");
         QCOMPARE(row.step(), SqliteStatement::Row);
         QCOMPARE(row.text(0), QString("omat.tsv"));
-        QCOMPARE(row.text(1), ResultsStore::fingerprint(file));
-        QCOMPARE(row.text(1).size(), 64);
+        QCOMPARE(row.text(1), imported.isEmpty() ? ResultsStore::fingerprint(file) : imported);
+        if (imported.isEmpty())
+            QCOMPARE(row.text(1).size(), 64);
+    }
+
+    // Two hits 2,354 ms apart in play; the 30 s of a pause or a box between them do not count.
+    void pausedTime_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("a pause between the hits") << "pause";
+        QTest::newRow("a box that holds the game") << "box";
+        QTest::newRow("ended while paused") << "ended";
+    }
+
+    void pausedTime()
+    {
+        QFETCH(QString, how);
+        start();
+        BoxWatcher boxes;
+        F->New1->trigger();
+        qint64 now = 0;
+        F->results()->recorder()->setClock([&now] { return now; });
+        boxes.whileOpen = [&now](QMessageBox *) { now += 30000; };
+        type(block(0)->caption());
+        now += 1000;
+        if (how == "pause") {
+            F->Pause1->trigger();
+            QVERIFY(F->pause()->isPaused());
+            now += 30000;
+            F->Pause1->trigger();
+        } else if (how == "box") {
+            F->Missedanswers1->trigger();
+            QCOMPARE(boxes.boxes.size(), 1);
+        }
+        type(block(1)->caption());
+        now += 1354;
+        if (how == "ended") {
+            F->Pause1->trigger();
+            now += 30000;
+        }
+        F->New1->trigger();
+        SqliteStatement row = store().database().prepare("SELECT played_ms FROM games");
+        QCOMPARE(row.step(), SqliteStatement::Row);
+        QCOMPARE(row.int64(0), 2354);
+    }
+
+    // The boxes of the results hold the game while open, titled in Finnish.
+    void boxesHoldTheGame_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("drill with too few words") << "drill" << "Tiedoksi";
+        QTest::newRow("results file moved aside") << "aside" << "Varoitus";
+    }
+
+    void boxesHoldTheGame()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, title);
+        if (box == "aside") {
+            QDir().mkpath(WordLists::dataDir());
+            QFile f(QDir(WordLists::dataDir()).filePath(ResultsStore::FileName));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'x'));
+        }
+        start();
+        BoxWatcher boxes;
+        bool held = false;
+        boxes.whileOpen = [&](QMessageBox *) { held = F->pause()->holds(); };
+        F->New1->trigger();
+        if (box == "drill") {
+            F->results()->practiseAction()->trigger();
+        } else {
+            play();
+            F->New1->trigger();
+        }
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes.at(0).title, title);
+        QVERIFY(held);
+        QVERIFY(!F->pause()->holds());
     }
 
     // Open beside the game, which goes on; the top row read as assistive technology reads it.
@@ -388,6 +481,8 @@ private slots:
             }
         }
         F->New1->trigger();
+        // The drill's own file is hashed off the window's thread before its games go in.
+        QVERIFY(F->results()->recorder()->flush(5000));
         QVERIFY(!store().dueWords().contains(row));
 
         F->BuiltIn1->trigger();
@@ -423,8 +518,10 @@ private slots:
         type(block(0)->caption());
         missedGame(12, 1);
         F->results()->practiseAction()->trigger();
+        // Written once the drill in play is hashed.
+        QTRY_VERIFY(ResultsStore::fingerprint(drill) != before);
         QVERIFY(boxes.boxes.isEmpty());
-        QVERIFY(ResultsStore::fingerprint(drill) != before);
+        QVERIFY(F->results()->recorder()->flush(5000));
         SqliteStatement last = store().database().prepare(
             "SELECT list_name, list_fingerprint, ended FROM games ORDER BY id DESC LIMIT 1");
         QCOMPARE(last.step(), SqliteStatement::Row);

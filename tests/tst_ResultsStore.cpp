@@ -2,13 +2,17 @@
 #include "SqliteDatabase.h"
 #include "ResultsStore.h"
 #include "GameRecorder.h"
+#include "TestSupport.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <unistd.h>
 
 // The results database on files of its own: upgrade, damaged and newer files, a folder
 // that cannot be written, two games writing at once, and which words the drill takes.
@@ -125,8 +129,8 @@ private slots:
     {
         QTest::addColumn<int>("kind");
         QTest::newRow("not a database") << 0;
-        QTest::newRow("newer version") << 1;
         QTest::newRow("damaged pages") << 2;
+        QTest::newRow("another program's database") << 3;
     }
 
     void movedAside()
@@ -137,8 +141,11 @@ private slots:
             QVERIFY(first.open());
             for (int i = 0; i < 200; ++i)
                 QVERIFY(first.record(game(55 + i)));
-            if (kind == 1)
-                QVERIFY(first.database().exec("PRAGMA user_version = 99"));
+        }
+        if (kind == 3) {
+            for (const char *suffix : {"", "-wal", "-shm"})
+                QFile::remove(file() + suffix);
+            write(file(), "CREATE TABLE muistiinpanot (teksti TEXT); INSERT INTO muistiinpanot VALUES ('maito');");
         }
         QFile f(file());
         QVERIFY(f.open(QIODevice::ReadWrite));
@@ -157,7 +164,7 @@ private slots:
         QVERIFY2(store.open(), qPrintable(store.problem()));
         const QString notice = store.takeNotice();
         QVERIFY2(notice.contains(".broken-"), qPrintable(notice));
-        QVERIFY(notice.contains(kind == 1 ? "uudempi versio" : "vioittunut"));
+        QVERIFY(notice.contains(kind == 3 ? "muun ohjelman tietokanta" : "vioittunut"));
         QVERIFY(store.takeNotice().isEmpty());
         QCOMPARE(asideFiles().size(), 1);
         QFile aside(QDir(folder()).filePath(asideFiles().first()));
@@ -211,6 +218,206 @@ private slots:
         QCOMPARE(store.best("", "", "", 10).value(0).score, 2200);
     }
 
+    // What keeps a game out for a while: its end returns at once, the games wait in memory
+    // in order, and go in by themselves once the store takes them.
+    void keptUntilWritable_data()
+    {
+        QTest::addColumn<QString>("trouble");
+        QTest::newRow("full disk at start: no room for the folder") << "folder is a file";
+        QTest::newRow("no room for the file") << "file is a folder";
+        QTest::newRow("another game's write held for 5 s") << "lock";
+    }
+
+    void keptUntilWritable()
+    {
+        QFETCH(QString, trouble);
+        QDir().mkpath(FDir->path());
+        SqliteDatabase other;
+        if (trouble == "folder is a file") {
+            QFile blocker(folder());
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        } else if (trouble == "file is a folder") {
+            QVERIFY(QDir().mkpath(file()));
+        } else {
+            ResultsStore made(folder());
+            QVERIFY(made.open());
+            QVERIFY(other.open(file(), SqliteDatabase::ReadWrite));
+            QVERIFY(other.exec("BEGIN IMMEDIATE; INSERT INTO games (started_ms, played_ms, level, kieli, "
+                               "answer_kieli, list_name, list_fingerprint, score, words_hit, chars_hit, misses, "
+                               "chars_per_minute, ended) VALUES (0, 0, 'Guru', 0, -1, 'toinen', '', 1, 1, 1, 0, 0, 'new')"));
+        }
+        ResultsStore store(folder());
+        GameRecorder recorder(&store);
+        for (int score : {11, 22}) {
+            recorder.hit({"kissa", "katt", "cat"}, 0, -1, 5, score);
+            // Returns while the trouble lasts: the window goes on.
+            recorder.gameEnded(GameRecord::NewGame);
+            QCOMPARE(recorder.unsaved(), score / 11);
+            QVERIFY2(store.problem().startsWith("Tuloksia ei voi tallentaa"), qPrintable(store.problem()));
+        }
+        if (trouble == "folder is a file")
+            QVERIFY(QFile::remove(folder()));
+        else if (trouble == "file is a folder")
+            QVERIFY(QDir(file()).removeRecursively());
+        else
+            QVERIFY(other.exec("COMMIT"));
+        QTRY_COMPARE(recorder.unsaved(), 0);
+        QVERIFY(store.problem().isEmpty());
+        QVector<int> scores;
+        for (const ResultsStore::Game &g : store.progress("", ""))
+            scores << g.score;
+        QCOMPARE(scores, QVector<int>({11, 22}));
+    }
+
+    // A newer version's file, found at the start or taken over beside a running game: never
+    // moved or changed, and this version says why it saves nothing.
+    void newerVersion_data()
+    {
+        QTest::addColumn<bool>("running");
+        QTest::newRow("at the start") << false;
+        QTest::newRow("beside a running game") << true;
+    }
+
+    void newerVersion()
+    {
+        QFETCH(bool, running);
+        auto running1 = std::make_unique<ResultsStore>(folder());
+        QVERIFY(running1->open());
+        QVERIFY(running1->record(game(55)));
+        if (!running)
+            running1.reset();
+        {
+            SqliteDatabase newer;
+            QVERIFY(newer.open(file(), SqliteDatabase::ReadWrite));
+            QVERIFY(newer.exec("CREATE TABLE badges (name TEXT); PRAGMA user_version = 2"));
+        }
+        ResultsStore store(folder());
+        ResultsStore &playing = running ? *running1 : store;
+        GameRecorder recorder(&playing);
+        recorder.hit({"kissa", "katt", "cat"}, 0, -1, 5, 110);
+        recorder.gameEnded(GameRecord::NewGame);
+        QCOMPARE(recorder.unsaved(), 1);
+        QVERIFY2(playing.problem().contains("uudempi versio"), qPrintable(playing.problem()));
+        QVERIFY(!playing.canSave());
+        QVERIFY(asideFiles().isEmpty());
+        running1.reset();
+        SqliteDatabase check;
+        QVERIFY(check.open(file(), SqliteDatabase::ReadOnly));
+        QCOMPARE(scalar(check, "PRAGMA user_version"), qint64(2));
+        QCOMPARE(scalar(check, "SELECT count(*) FROM games"), qint64(1));
+    }
+
+    // Moved aside only once no other running game has the file open.
+    void inUseNotMoved()
+    {
+        {
+            ResultsStore made(folder());
+            QVERIFY(made.open());
+        }
+        auto running = std::make_unique<ResultsStore>(folder());
+        QVERIFY(running->open());
+        {
+            QFile f(file());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(8192, 'x'));
+        }
+        ResultsStore store(folder());
+        QVERIFY(!store.open());
+        QVERIFY2(store.problem().contains("toinen käynnissä oleva Kelmos"), qPrintable(store.problem()));
+        QVERIFY(asideFiles().isEmpty());
+        QVERIFY(!store.record(game(55)));
+        QVERIFY(asideFiles().isEmpty());
+
+        running.reset();
+        QVERIFY2(store.record(game(66)), qPrintable(store.problem()));
+        QCOMPARE(asideFiles().size(), 1);
+        QVERIFY(store.takeNotice().contains("vioittunut"));
+        QCOMPARE(store.best("", "", "Hacker", 10).value(0).score, 66);
+    }
+
+    // Root writes anywhere: as root the case runs as nobody.
+    void readOnlyFolder()
+    {
+        if (::geteuid() == 0) {
+            const OrdinaryUserRun run = runAsOrdinaryUser();
+            if (!run.skipReason.isEmpty())
+                QSKIP(qPrintable(run.skipReason));
+            QVERIFY2(run.passed, qPrintable(run.output));
+            return;
+        }
+        {
+            ResultsStore made(folder());
+            QVERIFY(made.open());
+            QVERIFY(made.record(game(55)));
+            QVERIFY(made.record(game(110)));
+        }
+        const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        for (const QString &name : QDir(folder()).entryList(QDir::Files))
+            QVERIFY(QFile::setPermissions(QDir(folder()).filePath(name), readOnly));
+        QVERIFY(QFile::setPermissions(folder(), readOnly | QFileDevice::ExeOwner));
+        const auto writable = qScopeGuard([this] {
+            QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        });
+
+        ResultsStore store(folder());
+        QVERIFY(!store.open());
+        QVERIFY(store.isOpen());
+        QCOMPARE(store.best("", "", "Hacker", 10).size(), 2);
+        const QString problem = store.problem();
+        QVERIFY2(problem.contains(QDir::toNativeSeparators(folder())), qPrintable(problem));
+        QVERIFY2(!problem.contains(ResultsStore::FileName), qPrintable(problem));
+        QVERIFY(problem.contains("Jo tallennetut tulokset näkyvät"));
+        GameRecorder recorder(&store);
+        recorder.hit({"kissa", "katt", "cat"}, 0, -1, 5, 165);
+        recorder.gameEnded(GameRecord::NewGame);
+        QCOMPARE(recorder.unsaved(), 1);
+        QVERIFY(store.isOpen());
+        QCOMPARE(store.best("", "", "Hacker", 10).size(), 2);
+    }
+
+    // The game's time on an injected clock: paused stretches and boxes that hold it do not count.
+    void playedTime_data()
+    {
+        QTest::addColumn<QString>("events");
+        QTest::addColumn<qint64>("played");
+        // hNNN: a hit after NNN ms; pNNN: held for NNN ms; PNNN: held and ended after NNN ms.
+        QTest::newRow("not held") << "h1000 h1354" << qint64(2354);
+        QTest::newRow("a pause between two hits") << "h1000 p30000 h1354" << qint64(2354);
+        QTest::newRow("ended while paused") << "h1000 h1354 P30000" << qint64(2354);
+        QTest::newRow("two pauses") << "p500 h1000 p30000 p2000 h1000" << qint64(2000);
+    }
+
+    void playedTime()
+    {
+        QFETCH(QString, events);
+        QFETCH(qint64, played);
+        ResultsStore store(folder());
+        QVERIFY(store.open());
+        GameRecorder recorder(&store);
+        qint64 now = 0;
+        recorder.setClock([&now] { return now; });
+        bool ended = false;
+        for (const QString &e : events.split(' ')) {
+            const qint64 ms = e.mid(1).toLongLong();
+            if (e.startsWith('h')) {
+                now += ms;
+                recorder.hit({"kissa", "katt", "cat"}, 0, -1, 5, 55);
+            } else {
+                recorder.setHeld(true);
+                now += ms;
+                if (e.startsWith('P')) {
+                    recorder.gameEnded(GameRecord::NewGame);
+                    ended = true;
+                }
+                recorder.setHeld(false);
+            }
+        }
+        if (!ended)
+            recorder.gameEnded(GameRecord::NewGame);
+        QCOMPARE(recorder.unsaved(), 0);
+        QCOMPARE(scalar(store.database(), "SELECT played_ms FROM games"), played);
+    }
+
     // Two processes, each this program in its child mode, record at the same time.
     void twoProcesses()
     {
@@ -221,7 +428,13 @@ private slots:
             child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
             child->start(QCoreApplication::applicationFilePath(),
                          {"--record", folder(), QString::number(Games), QString::number(i)});
+            QVERIFY(child->waitForStarted());
             children << child;
+        }
+        // Both wait on their input: one byte starts them together.
+        for (QProcess *child : children) {
+            child->write("g");
+            child->closeWriteChannel();
         }
         for (QProcess *child : children) {
             QVERIFY(child->waitForFinished(120000));
@@ -333,6 +546,9 @@ int main(int argc, char **argv)
             return 2;
         const int count = QByteArray(argv[3]).toInt();
         const QString list = QStringLiteral("lista%1").arg(QString::fromLocal8Bit(argv[4]));
+        char go = 0;
+        if (::read(STDIN_FILENO, &go, 1) != 1)
+            return 3;
         for (int i = 0; i < count; ++i) {
             GameRecord g;
             g.started = QDateTime::currentDateTimeUtc();
