@@ -1,8 +1,8 @@
 #include "ResultsStore.h"
 
+#include "ContentHash.h"
 #include "SqliteReason.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -572,11 +572,6 @@ bool ResultsStore::writeCsv(QIODevice *out)
 
 QString ResultsStore::fingerprint(const QString &file)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&f))
-        return QString();
-    return QString::fromLatin1(hash.result().toHex());
+    // The same hash the import makes of a list, so either may name it.
+    return ContentHash::ofFile(file);
 }
