@@ -69,6 +69,9 @@ void GameResults::hit(TKPalikka *block, int chars, int score)
 void GameResults::gameEnded(GameRecord::How how)
 {
     FRecorder->gameEnded(how);
+    // The window follows the list and level now in play, also after a game not kept.
+    if (FResultsWindow && FResultsWindow->isVisible())
+        FResultsWindow->follow();
 }
 
 bool GameResults::eventFilter(QObject *watched, QEvent *event)
@@ -89,7 +92,7 @@ void GameResults::sayNotice()
 {
     const QString notice = FStore.takeNotice();
     if (!notice.isEmpty())
-        ShowInformation(notice);
+        ShowNotice(notice);
 }
 
 void GameResults::showWindow()
@@ -105,9 +108,7 @@ void GameResults::showWindow()
         FStore.open();
     sayNotice();
     FResultsWindow->refresh();
-    FResultsWindow->show();
-    FResultsWindow->raise();
-    FResultsWindow->activateWindow();
+    FResultsWindow->showBeside(FWindow, FBoard);
 }
 
 void GameResults::practise()
@@ -118,7 +119,7 @@ void GameResults::practise()
     const QString file = Drill::write(FStore, FFolder, &why);
     sayNotice();
     if (file.isEmpty()) {
-        ShowInformation(why);
+        ShowNotice(why);
         return;
     }
     if (openList)
