@@ -87,7 +87,7 @@ practise() {
 
 # Nothing missed yet: a box says so, and the game's own words stay.
 practise
-box=$(wait_window '^Information$') || fail "no box for a drill with too few words"
+box=$(wait_window '^Tiedoksi$') || fail "no box for a drill with too few words"
 xdotool windowfocus --sync "$box" key Return
 [ ! -e "$data/Kertaus" ] || fail "a drill list was written for too few words"
 
