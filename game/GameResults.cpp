@@ -74,6 +74,9 @@ void GameResults::hit(TKPalikka *block, int chars, int score)
 void GameResults::gameEnded(GameRecord::How how)
 {
     FRecorder->gameEnded(how);
+    // The window follows the list and level now in play, also after a game not kept.
+    if (FResultsWindow && FResultsWindow->isVisible())
+        FResultsWindow->follow();
 }
 
 bool GameResults::eventFilter(QObject *watched, QEvent *event)
@@ -144,9 +147,7 @@ void GameResults::showWindow()
         FStore.open();
     sayNotice();
     FResultsWindow->refresh();
-    FResultsWindow->show();
-    FResultsWindow->raise();
-    FResultsWindow->activateWindow();
+    FResultsWindow->showBeside(FWindow, FBoard);
 }
 
 void GameResults::practise()

@@ -69,7 +69,7 @@ game_window() {
 # no_box_at_start WHAT: fails, naming WHAT, if one of the game's boxes is open.
 no_box_at_start() {
     local title
-    for title in Warning Information Sanapeli; do
+    for title in Warning Information Tiedoksi Varoitus Sanapeli; do
         if xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; then
             fail "a box \"$title\" opened at start $1"
         fi

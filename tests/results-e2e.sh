@@ -87,7 +87,7 @@ practise() {
 
 # Nothing missed yet: a box says so, and the game's own words stay.
 practise
-box=$(wait_window '^Information$') || fail "no box for a drill with too few words"
+box=$(wait_window '^Tiedoksi$') || fail "no box for a drill with too few words"
 xdotool windowfocus --sync "$box" key Return
 [ ! -e "$data/Kertaus" ] || fail "a drill list was written for too few words"
 
@@ -108,7 +108,7 @@ done
 [ -f "$data/Kertaus" ] || fail "no drill list in $data"
 grep -q "list=.*/Kertaus" "$XDG_CONFIG_HOME/kelmos/sanapeli.conf" ||
     fail "the drill is not remembered as the list in play"
-if xdotool search --onlyvisible --name '^(Information|Warning)$' >/dev/null 2>&1; then
+if xdotool search --onlyvisible --name '^(Information|Warning|Tiedoksi|Varoitus)$' >/dev/null 2>&1; then
     fail "a box opened with the drill"
 fi
 

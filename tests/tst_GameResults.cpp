@@ -354,9 +354,9 @@ private slots:
         QVERIFY(!w->isModal());
         QCOMPARE(w->windowTitle(), QString("Tulokset"));
         QCOMPARE(w->tabs()->count(), 3);
-        QCOMPARE(w->tabs()->tabText(0), QString("Parhaat"));
-        QCOMPARE(w->tabs()->tabText(1), QString("Kehitys"));
-        QCOMPARE(w->tabs()->tabText(2), QString("Hudit"));
+        QCOMPARE(w->tabs()->tabText(0), QString("&Parhaat"));
+        QCOMPARE(w->tabs()->tabText(1), QString("&Kehitys"));
+        QCOMPARE(w->tabs()->tabText(2), QString("&Hudit"));
         QCOMPARE(w->bestTable()->rowCount(), 1);
         QVERIFY(!w->problemLabel()->isVisible());
 
