@@ -93,6 +93,11 @@ WordLists::~WordLists()
     stopReading();
 }
 
+void WordLists::setPause(GamePause *pause)
+{
+    FPause = pause;
+}
+
 void WordLists::setLanguageItems(const QList<QAction *> &shown, const QList<QAction *> &answers,
                                  QAction *sameAsShown)
 {

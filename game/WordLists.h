@@ -40,7 +40,7 @@ public:
     ~WordLists() override;
 
     // The boxes about a list hold this pause while open.
-    void setPause(GamePause *pause) { FPause = pause; }
+    void setPause(GamePause *pause);
 
     // The items of Options › Language and Options › Answer language, each in the order
     // Finnish, Swedish, English: a language the list has no words in is greyed out.
