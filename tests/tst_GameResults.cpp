@@ -172,6 +172,7 @@ private slots:
         } else if (how == "list") {
             makeWordDb(FLists.filePath("omat.mdb"), "kelmos", {{"yksi", "en", "one"}});
             F->openWordList(FLists.filePath("omat.mdb"));
+            waitForWordList();
             QCOMPARE(F->wordLists()->file(), FLists.filePath("omat.mdb"));
         } else if (how == "exit") {
             F->show();
@@ -231,6 +232,7 @@ private slots:
         start();
         BoxWatcher boxes;
         F->openWordList(file);
+        waitForWordList();
         F->New1->trigger();
         type(block(0)->caption());
         F->New1->trigger();
@@ -342,6 +344,7 @@ private slots:
 
         // Too few: a box, and the game's own words stay.
         F->results()->practiseAction()->trigger();
+        waitForWordList();
         QCOMPARE(boxes.boxes.size(), 1);
         QVERIFY2(boxes.boxes.at(0).text.contains("Kerrattavia sanoja on nyt 7"), qPrintable(boxes.boxes.at(0).text));
         QVERIFY(F->BuiltIn1->isChecked());
@@ -353,6 +356,7 @@ private slots:
         F->New1->trigger();
         QCOMPARE(store().dueWords().size(), 14);
         F->results()->practiseAction()->trigger();
+        waitForWordList();
         QCOMPARE(boxes.boxes.size(), 1);
         QCOMPARE(F->ListName1->text(), QString("Kertaus"));
         QVERIFY(F->ListName1->isVisible());
@@ -417,12 +421,14 @@ private slots:
         QVERIFY(store().open());
         missedGame(0, 12);
         F->results()->practiseAction()->trigger();
+        waitForWordList();
         const QString drill = F->wordLists()->file();
         QCOMPARE(QFileInfo(drill).fileName(), QString("Kertaus"));
         const QString before = ResultsStore::fingerprint(drill);
         type(block(0)->caption());
         missedGame(12, 1);
         F->results()->practiseAction()->trigger();
+        waitForWordList();
         QVERIFY(boxes.boxes.isEmpty());
         QVERIFY(ResultsStore::fingerprint(drill) != before);
         SqliteStatement last = store().database().prepare(
