@@ -94,13 +94,20 @@ TFormTesti::TFormTesti(QWidget *parent, const QString &wordList)
     // read once the window shows, and the board waits for it.
     FWordLists = new WordLists(KLauta1, BuiltIn1, ListName1, this);
     FWordLists->setLanguageItems({Suomi1, Svenska1, English1}, {Suomi2, Svenska2, English2}, Sameasshown1);
+    FWordLists->setPause(FPause);
     addAction(OpenList1);
     bind(OpenList1, &TFormTesti::OpenList1Click);
     bind(BuiltIn1, &TFormTesti::BuiltIn1Click);
     FResults = new GameResults(KLauta1, File1, {Looser1, Hacker1, Guru1}, this, WordLists::dataDir());
     FResults->listFile = [this] { return FWordLists->file(); };
+    FResults->listFingerprint = [this] { return FWordLists->contentHash(); };
     FResults->setPause(FPause);
     FResults->openList = [this](const QString &file) { openWordList(file); };
+    // The game in play ends with the words it had, before the new list gives any.
+    connect(FWordLists, &WordLists::switched, this,
+            [this] { guarded([this] { FResults->gameEnded(GameRecord::List); }); });
+    connect(FWordLists, &WordLists::done, this,
+            [this](bool switched, bool first) { guarded([this, switched, first] { listDone(switched, first); }); });
     bool waits = false;
     guarded([this, &wordList, &waits] { waits = FWordLists->atStart(wordList); });
 
@@ -118,13 +125,24 @@ bool TFormTesti::boardWaits() const
     return FWordLists->waiting();
 }
 
-// The start's list, read while the window shows; the game's own words when it cannot play.
+// The start's list, read while the window shows.
 void TFormTesti::openStartList()
 {
-    if (!FWordLists->openAtStart())
-        KLauta1->SetTableActive(true);
-    NollaaPeli();
-    FWordLists->sayIfEmpty();
+    FWordLists->openAtStart();
+}
+
+// A list asked for is done with. The first one ends the board's wait at start, idle as
+// every start is, with the game's own words when it could not play.
+void TFormTesti::listDone(bool switched, bool first)
+{
+    if (first) {
+        if (!switched)
+            KLauta1->SetTableActive(true);
+        NollaaPeli();
+        FWordLists->sayIfEmpty();
+    } else if (switched) {
+        newGameWithList();
+    }
 }
 
 void TFormTesti::bind(QAction *action, void (TFormTesti::*handler)())
@@ -405,19 +423,17 @@ void TFormTesti::OpenList1Click()
 
 void TFormTesti::openWordList(const QString &file)
 {
-    if (FWordLists->open(file))
-        newGameWithList();
+    FWordLists->open(file);
 }
 
 void TFormTesti::BuiltIn1Click()
 {
-    if (FWordLists->useBuiltIn())
-        newGameWithList();
+    FWordLists->useBuiltIn();
 }
 
+// The board plays another list: the game on the old one has ended at the switch.
 void TFormTesti::newGameWithList()
 {
-    FResults->gameEnded(GameRecord::List);
     // A creation that stopped at a word table that would not open is finished now.
     if (FPalikkaMaara == 0)
         FormCreate();

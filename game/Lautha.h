@@ -46,7 +46,8 @@ public:
     void OpenList1Click();
     void BuiltIn1Click();
 
-    // Plays the word list FILE from a new game, or keeps the list in play when it cannot.
+    // Starts reading the word list FILE and returns. Once read, the game in play ends and
+    // a new one starts with its words; a list that cannot play leaves the game as it is.
     void openWordList(const QString &file);
     WordLists *wordLists() const { return FWordLists; }
     GameResults *results() const { return FResults; }
@@ -79,6 +80,7 @@ private:
     void blockMissed(const QString &word, const QString &answer);
     void newGameWithList();
     void openStartList();
+    void listDone(bool switched, bool first);
     bool boardWaits() const;
 
     int FPalikkaMaara = 0;

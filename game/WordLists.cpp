@@ -1,20 +1,23 @@
 #include "WordLists.h"
 
 #include "Dialogs.h"
+#include "GamePause.h"
+#include "Guard.h"
 #include "ImportJob.h"
 #include "KLauta.h"
+#include "QtFinnish.h"
+#include "WordDbReader.h"
 
 #include <QAction>
 #include <QDir>
-#include <QEventLoop>
+#include <QEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
+#include <QMutexLocker>
+#include <QProgressBar>
 #include <QProgressDialog>
-#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -55,7 +58,7 @@ QString defaultAskFile(QWidget *parent, const QString &folder)
         QStringLiteral("SQLite-sanatietokannat (*.mdb *.db *.sqlite *.sqlite3)"),
         QStringLiteral("Kaikki tiedostot (*)"),
     };
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Avaa sanalista"), folder,
+    return finnishOpenFileName(parent, QStringLiteral("Avaa sanalista"), folder,
                                         filters.join(QLatin1String(";;")));
 }
 
@@ -63,18 +66,30 @@ QString defaultAskFile(QWidget *parent, const QString &folder)
 
 const char *const WordLists::SettingsKey = "words/list";
 
-WordLists::WordLists(TKLauta *board, QAction *builtIn, QAction *listName, QObject *parent)
+WordLists::WordLists(TKLauta *board, QAction *builtIn, QAction *listName, QWidget *parent)
     : QObject(parent), askFile(defaultAskFile), FBoard(board), FBuiltIn(builtIn),
       FListName(listName), FBuiltInDb(board->DbName()), FBuiltInTable(board->TableName()),
-      FFolder(dataDir())
+      FFolder(dataDir()), FWindow(parent)
 {
     // Nothing reads the folder yet: what an earlier run left behind can go now.
     FFolder.removeLeftovers();
     FFolder.prune();
     showChoice();
+    FProgressTick.setInterval(ProgressInterval);
+    connect(&FProgressTick, &QTimer::timeout, this, &WordLists::showProgressValue);
+    FWindow->installEventFilter(this);
 }
 
-WordLists::~WordLists() = default;
+WordLists::~WordLists()
+{
+    // The jobs' threads ask this object for the spare folder: they end first.
+    stopReading();
+}
+
+void WordLists::setPause(GamePause *pause)
+{
+    FPause = pause;
+}
 
 void WordLists::setLanguageItems(const QList<QAction *> &shown, const QList<QAction *> &answers,
                                  QAction *sameAsShown)
@@ -107,38 +122,49 @@ bool WordLists::atStart(const QString &commandLineFile)
     return FWaiting;
 }
 
-bool WordLists::openAtStart()
+void WordLists::openAtStart()
 {
-    if (!FWaiting)
-        return false;
-    const auto done = qScopeGuard([this] { FWaiting = false; });
+    // A list chosen meanwhile has taken the start's place.
+    if (!FWaiting || FJob)
+        return;
     const QString path = QFileInfo(FStartFile).absoluteFilePath();
-    if (FStartHow == ForThisRun)
-        return open(path, ForThisRun);
-
-    // A list whose file has gone still plays from its copy; only with both gone is it
-    // forgotten, and said so once.
-    QString readFrom = path;
-    if (!QFileInfo::exists(path))
-        readFrom = FFolder.copyOf(path);
-    QString why;
-    const Outcome outcome = readFrom.isEmpty() || !QFileInfo::exists(readFrom)
-        ? Refused
-        : openList(path, readFrom, Remembered, why);
-    if (outcome != Refused)
-        return outcome == Opened;
-    if (readFrom != path) {
+    if (FStartHow == Remembered && !QFileInfo::exists(path)) {
+        if (openCopy(path))
+            return;
+        // Only with both gone is the list forgotten, and said so once.
         QSettings().remove(QLatin1String(SettingsKey));
-        if (!readFrom.isEmpty())
-            QFile::remove(readFrom);
-        ShowCaution(QStringLiteral("Edellisellä kerralla avattua sanalistaa ei enää löydy:\n%1\n%2")
-                        .arg(QDir::toNativeSeparators(path), QString::fromUtf8(OwnWords)));
-    } else {
-        // The list is still there: it stays remembered, and plays again once it can.
-        ShowCaution(QStringLiteral("Sanalistaa ”%1” ei voi käyttää.\n%2\n%3")
-                        .arg(fileName(path), why, QString::fromUtf8(OwnWords)));
+        settle(false);
+        tell(true, QStringLiteral("Edellisellä kerralla avattua sanalistaa ei enää löydy:\n%1\n%2")
+                       .arg(QDir::toNativeSeparators(path), QString::fromUtf8(OwnWords)));
+        return;
     }
-    return false;
+    startReading({path, FStartHow});
+}
+
+// A remembered list whose file has gone plays from the game's copy, which the import made
+// clean: nothing is read or written, so a full disk cannot stop it. The copy goes only
+// when the copy itself cannot be played.
+bool WordLists::openCopy(const QString &path)
+{
+    const QString copy = FFolder.copyOf(path);
+    if (copy.isEmpty() || !QFileInfo::exists(copy))
+        return false;
+    if (!FBoard->switchTable(copy, WordDbReader::tableName(), true).isEmpty()) {
+        QFile::remove(copy);
+        return false;
+    }
+    emit switched();
+    FBoard->setSkipsEmpty(true);
+    FFile = path;
+    // Named by a hash of the list made later, away from the window's thread.
+    FContentHash.clear();
+    FFolder.opened(path, copy);
+    showChoice();
+    const QStringList notes = useLanguages(WordImport::languagesOf(copy));
+    settle(true);
+    if (!notes.isEmpty())
+        tell(false, notes.join(QLatin1Char('\n')));
+    return true;
 }
 
 void WordLists::sayIfEmpty() const
@@ -150,113 +176,198 @@ void WordLists::sayIfEmpty() const
                     .arg(name, QString::fromUtf8(OpenHint)));
 }
 
-bool WordLists::open(const QString &file, How how)
+void WordLists::open(const QString &file, How how)
 {
-    const QString path = QFileInfo(file).absoluteFilePath();
-    QString why;
-    const Outcome outcome = openList(path, path, how, why);
-    if (outcome == Refused) {
-        ShowCaution(QStringLiteral("Sanalistaa ”%1” ei voi käyttää.\n%2\n%3")
-                        .arg(fileName(path), why,
-                             QString::fromUtf8(how == Chosen ? StillOld : OwnWords)));
-    }
-    return outcome == Opened;
+    startReading({QFileInfo(file).absoluteFilePath(), how});
 }
 
-// PATH is the list as the player named it, READFROM the file read: the list itself or,
-// when the list has gone, the copy made of it.
-WordLists::Outcome WordLists::openList(const QString &path, const QString &readFrom, How how, QString &why)
+// Reads the list on the import's thread and returns; importFinished() goes on from there.
+void WordLists::startReading(const Request &request)
 {
-    // One list at a time: a second one asked for while the first is read waits its turn
-    // with the player, who can ask again.
-    if (FJob)
-        return Cancelled;
-    WordImport::GameList list;
-    bool spare = false;
-    if (!importList(readFrom, list, spare))
-        return Cancelled;
-    why = list.database.isEmpty() ? sentence(list.report.error)
-                                  : FBoard->switchTable(list.database, list.table, true);
+    if (FJob) {
+        retire(FJob);
+        FJob = nullptr;
+    }
+    FRequest = request;
+    FCancelAsked = false;
+    auto *job = new ImportJob(request.path, FFolder.path(), [this] {
+        const QMutexLocker lock(&FFolderLock);
+        return FFolder.spareDir();
+    }, this);
+    FJob = job;
+    connect(job, &ImportJob::finished, this, [this, job] { guarded([this, job] { importFinished(job); }); });
+    showProgress();
+    emit importStarting();
+    // Whoever heard of the start may have asked for another list already.
+    if (FJob == job)
+        job->start();
+}
+
+// A reading no longer wanted: it stops at its next step and goes once it has.
+void WordLists::retire(ImportJob *job)
+{
+    disconnect(job, nullptr, this, nullptr);
+    if (!job->isRunning()) {
+        delete job;
+        return;
+    }
+    job->cancel();
+    connect(job, &ImportJob::finished, job, &QObject::deleteLater);
+}
+
+// Every reading stops, and its unfinished files go with it; nothing more is said.
+void WordLists::stopReading()
+{
+    closeProgress();
+    FJob = nullptr;
+    for (ImportJob *job : findChildren<ImportJob *>(Qt::FindDirectChildrenOnly)) {
+        // Cancels and waits for its thread; one whose end was handled goes later.
+        if (job->isRunning())
+            delete job;
+    }
+}
+
+bool WordLists::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FWindow && event->type() == QEvent::Close)
+        stopReading();
+    return QObject::eventFilter(watched, event);
+}
+
+void WordLists::importFinished(ImportJob *job)
+{
+    if (job != FJob)
+        return;
+    FJob = nullptr;
+    job->deleteLater();
+    closeProgress();
+    const Request request = FRequest;
+    const WordImport::GameList list = job->result();
+    const bool spare = job->inSpareDir();
+    // Cancel pressed after the last row still counts: the player keeps the list in play.
+    if (FCancelAsked || list.report.cancelled) {
+        // What the reading made is no list's copy.
+        FFolder.prune();
+        settle(false);
+        return;
+    }
+    QString why = list.database.isEmpty() ? sentence(list.report.error)
+                                          : FBoard->switchTable(list.database, list.table, true);
     // The game's own copy that will not open is the copy's fault, never the list's: made
     // again from the list.
-    if (!list.database.isEmpty() && !why.isEmpty() && list.database != readFrom) {
+    if (!list.database.isEmpty() && !why.isEmpty() && list.database != request.path && !request.again) {
         QFile::remove(list.database);
-        if (!importList(readFrom, list, spare))
-            return Cancelled;
-        why = list.database.isEmpty() ? sentence(list.report.error)
-                                      : FBoard->switchTable(list.database, list.table, true);
+        startReading({request.path, request.how, true});
+        return;
     }
     if (list.database.isEmpty() && why.isEmpty())
         why = sentence(QStringLiteral("siinä ei ole pelattavia sanoja"));
     if (!why.isEmpty())
-        return Refused;
+        refused(request, why);
+    else
+        opened(request, list, spare);
+}
 
+void WordLists::opened(const Request &request, const WordImport::GameList &list, bool spare)
+{
+    emit switched();
     FBoard->setSkipsEmpty(true);
-    FFile = path;
+    FFile = request.path;
+    FContentHash = list.contentHash;
     if (spare) {
         // Another run could not find the copy: the list is read anew then, if chosen again.
-        if (how == Chosen)
+        if (request.how == Chosen)
             QSettings().remove(QLatin1String(SettingsKey));
     } else {
-        if (how == Chosen)
-            QSettings().setValue(QLatin1String(SettingsKey), path);
-        FFolder.opened(path, list.database);
+        if (request.how == Chosen)
+            QSettings().setValue(QLatin1String(SettingsKey), request.path);
+        FFolder.opened(request.path, list.database);
     }
     showChoice();
 
     QStringList notes = useLanguages(list.report.languages);
-    if (spare && how == Chosen)
+    if (spare && request.how == Chosen)
         notes << QStringLiteral("Sanalistasta ei voi tehdä kopiota kansioon %1, joten peli ei muista "
                                 "listaa seuraavalla kerralla.")
                      .arg(QDir::toNativeSeparators(FFolder.path()));
     // A list seen before says nothing at start: its report came when it was opened.
-    const bool report = how != Remembered && list.report.leftOutCount() > 0;
+    const bool report = request.how != Remembered && !list.report.readAsWritten();
     if (report)
-        notes << list.report.summary();
+        notes << list.report.summary() << list.report.notes;
+    settle(true);
     if (report)
-        ShowNotice(notes.join(QLatin1Char('\n')), list.report.text());
+        tell(false, notes.join(QLatin1Char('\n')), list.report.text());
     else if (!notes.isEmpty())
-        ShowNotice(notes.join(QLatin1Char('\n')));
-    return Opened;
+        tell(false, notes.join(QLatin1Char('\n')));
 }
 
-// Reads READFROM on the import's thread while the window goes on; a progress box with
-// Cancel shows once it takes a while. False when the player cancelled.
-bool WordLists::importList(const QString &readFrom, WordImport::GameList &list, bool &spare)
+void WordLists::refused(const Request &request, const QString &why)
 {
-    ImportJob job(readFrom, FFolder.path(), [this] { return FFolder.spareDir(); });
-    FJob = &job;
-    const auto free = qScopeGuard([this] { FJob = nullptr; });
-    auto *window = qobject_cast<QWidget *>(parent());
-    QProgressDialog progress(QString::fromUtf8("Luetaan sanalistaa…"), QStringLiteral("Peru"), 0, 1000,
-                             window ? window->window() : nullptr);
-    progress.setWindowTitle(QStringLiteral("Sanalista"));
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    progress.setMinimumDuration(ProgressDelay);
-    progress.setValue(0);
-    connect(&progress, &QProgressDialog::canceled, &job, &ImportJob::cancel);
+    // The list is still there: a remembered one stays remembered, and plays again once it can.
+    const bool first = settle(false);
+    tell(true, QStringLiteral("Sanalistaa ”%1” ei voi käyttää.\n%2\n%3")
+                   .arg(fileName(request.path), why, QString::fromUtf8(first ? OwnWords : StillOld)));
+}
 
-    QEventLoop loop;
-    connect(&job, &ImportJob::finished, &loop, &QEventLoop::quit);
-    QTimer tick;
-    tick.setInterval(ProgressInterval);
-    connect(&tick, &QTimer::timeout, &progress, [&progress, &job] {
-        if (!progress.wasCanceled())
-            progress.setValue(qMin(job.permille(), 999));
+// Ends the wait at start, if the board waited, and tells the window; true when it waited.
+bool WordLists::settle(bool switched)
+{
+    const bool first = FWaiting;
+    FWaiting = false;
+    emit done(switched, first);
+    return first;
+}
+
+void WordLists::tell(bool caution, const QString &text, const QString &details)
+{
+    // The game waits while the player reads.
+    const QPointer<GamePause> pause = FPause;
+    if (pause)
+        pause->hold();
+    if (caution)
+        ShowCaution(text);
+    else
+        ShowNotice(text, details);
+    if (pause)
+        pause->release();
+}
+
+// The progress box shows itself once the list takes a while; Cancel stops the reading.
+void WordLists::showProgress()
+{
+    closeProgress();
+    FProgress = new QProgressDialog(QString::fromUtf8("Luetaan sanalistaa…"), QStringLiteral("Peru"), 0, 1000,
+                                    FWindow->window());
+    // Its own bar is set directly: the box's setValue runs the event loop when modal.
+    FProgressBar = new QProgressBar(FProgress);
+    FProgress->setBar(FProgressBar);
+    FProgress->setRange(0, 1000);
+    FProgress->setWindowTitle(QStringLiteral("Sanalista"));
+    // Not modal: the game, its menus and Close go on, and a list chosen meanwhile replaces this one.
+    FProgress->setWindowModality(Qt::NonModal);
+    FProgress->setAutoClose(false);
+    FProgress->setAutoReset(false);
+    FProgress->setMinimumDuration(ProgressDelay);
+    FProgress->setValue(0);
+    connect(FProgress, &QProgressDialog::canceled, this, [this] {
+        FCancelAsked = true;
+        if (FJob)
+            FJob->cancel();
     });
-    emit importStarting();
-    job.start();
-    tick.start();
-    loop.exec();
-    tick.stop();
-    // The loop also ends when the program does: the job then stops where it is.
-    if (job.isRunning() || progress.wasCanceled() || job.result().report.cancelled)
-        return false;
-    list = job.result();
-    spare = job.inSpareDir();
-    return true;
+    FProgressTick.start();
+}
+
+void WordLists::showProgressValue()
+{
+    if (FJob && FProgress && !FProgress->wasCanceled())
+        FProgressBar->setValue(qMin(FJob->permille(), 999));
+}
+
+void WordLists::closeProgress()
+{
+    FProgressTick.stop();
+    delete FProgress;
+    FProgressBar = nullptr;
 }
 
 // Greys out the languages the list has no words in and leaves them if they are in play;
@@ -296,27 +407,38 @@ QStringList WordLists::useLanguages(unsigned languages)
     return notes;
 }
 
-bool WordLists::useBuiltIn()
+void WordLists::useBuiltIn()
 {
-    if (FFile.isEmpty() || FJob) {
+    // The game's own words chosen while a list is read: that list is not wanted any more.
+    if (FJob) {
+        retire(FJob);
+        FJob = nullptr;
+        closeProgress();
+    }
+    if (FFile.isEmpty()) {
         showChoice();
-        return false;
+        // At start the board waited for the list: it plays its own words now.
+        if (FWaiting)
+            settle(false);
+        return;
     }
     const QString why = FBoard->switchTable(FBuiltInDb, FBuiltInTable, false);
     if (!why.isEmpty()) {
         showChoice();
-        ShowCaution(QStringLiteral("Pelin omia sanoja ei voi avata.\n%1\n%2")
-                        .arg(why, QString::fromUtf8(StillOld)));
-        return false;
+        tell(true, QStringLiteral("Pelin omia sanoja ei voi avata.\n%1\n%2")
+                       .arg(why, QString::fromUtf8(StillOld)));
+        return;
     }
+    emit switched();
     FBoard->setSkipsEmpty(false);
     for (QAction *item : FShown + FAnswers)
         item->setEnabled(true);
     FFile.clear();
+    FContentHash.clear();
     QSettings().remove(QLatin1String(SettingsKey));
     showChoice();
+    settle(true);
     sayIfEmpty();
-    return true;
 }
 
 void WordLists::showChoice()

@@ -11,6 +11,7 @@
 #include "KelmosError.h"
 #include "Lautha.h"
 #include "QtFinnish.h"
+#include "TerminationSignals.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -59,6 +60,8 @@ int main(int argc, char **argv)
         auto formTesti = std::make_unique<TFormTesti>(nullptr, wordList);
         FormTesti = formTesti.get();
         formTesti->show();
+        // A desktop logging out or a kill ends the game as Exit does.
+        const TerminationSignals termination(formTesti.get());
         auto formAbout = std::make_unique<TFormAboutKelmos>();
         FormAboutKelmos = formAbout.get();
         const int code = app.exec();

@@ -173,6 +173,7 @@ private slots:
         } else if (how == "list") {
             makeWordDb(FLists.filePath("omat.mdb"), "kelmos", {{"yksi", "en", "one"}});
             F->openWordList(FLists.filePath("omat.mdb"));
+            waitForWordList();
             QCOMPARE(F->wordLists()->file(), FLists.filePath("omat.mdb"));
         } else if (how == "exit") {
             F->show();
@@ -244,6 +245,7 @@ private slots:
         if (!imported.isEmpty())
             F->results()->listFingerprint = [imported] { return imported; };
         F->openWordList(file);
+        waitForWordList();
         F->New1->trigger();
         type(block(0)->caption());
         QCOMPARE(F->results()->recorder()->hashing(), imported.isEmpty());
@@ -435,6 +437,7 @@ private slots:
 
         // Too few: a box, and the game's own words stay.
         F->results()->practiseAction()->trigger();
+        waitForWordList();
         QCOMPARE(boxes.boxes.size(), 1);
         QVERIFY2(boxes.boxes.at(0).text.contains("Kerrattavia sanoja on nyt 7"), qPrintable(boxes.boxes.at(0).text));
         QVERIFY(F->BuiltIn1->isChecked());
@@ -446,6 +449,7 @@ private slots:
         F->New1->trigger();
         QCOMPARE(store().dueWords().size(), 14);
         F->results()->practiseAction()->trigger();
+        waitForWordList();
         QCOMPARE(boxes.boxes.size(), 1);
         QCOMPARE(F->ListName1->text(), QString("Kertaus"));
         QVERIFY(F->ListName1->isVisible());
@@ -512,6 +516,7 @@ private slots:
         QVERIFY(store().open());
         missedGame(0, 12);
         F->results()->practiseAction()->trigger();
+        waitForWordList();
         const QString drill = F->wordLists()->file();
         QCOMPARE(QFileInfo(drill).fileName(), QString("Kertaus"));
         const QString before = ResultsStore::fingerprint(drill);
@@ -520,6 +525,7 @@ private slots:
         F->results()->practiseAction()->trigger();
         // Written once the drill in play is hashed.
         QTRY_VERIFY(ResultsStore::fingerprint(drill) != before);
+        waitForWordList();
         QVERIFY(boxes.boxes.isEmpty());
         QVERIFY(F->results()->recorder()->flush(5000));
         SqliteStatement last = store().database().prepare(

@@ -8,15 +8,21 @@
 #include "SqliteDatabase.h"
 #include "TestSupport.h"
 #include "Timer.h"
+#include "GamePause.h"
 #include "GameResults.h"
+#include "ResultsStore.h"
 #include "WordImport.h"
+#include "ImportJob.h"
+#include "TerminationSignals.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -25,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <memory>
 
 // The game window with word lists of the player's own: the game's own database beside the
@@ -88,6 +95,13 @@ private:
         F->Timer1->setEnabled(false);
     }
 
+    // A list opened as the player opens it, read and dealt with.
+    void openList(const QString &file)
+    {
+        F->openWordList(file);
+        waitForWordList();
+    }
+
     QStringList words() const
     {
         QStringList all;
@@ -125,6 +139,28 @@ private:
             return QByteArray();
         return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
                + QFileInfo(path).lastModified().toString(Qt::ISODateWithMs).toUtf8();
+    }
+
+    // What the box about a list read otherwise than written says: the report's summary
+    // and what the reading decided.
+    static QString reportBox(const QString &file)
+    {
+        const WordImport::Report report = WordImport::check(file);
+        return (QStringList({report.summary()}) + report.notes).join('\n');
+    }
+
+    static bool unfinishedFiles()
+    {
+        const QStringList names = importFiles();
+        return std::any_of(names.begin(), names.end(), [](const QString &name) { return name.endsWith(".part"); });
+    }
+
+    // Block I reaches the right edge.
+    void miss(int i)
+    {
+        TKPalikka *b = F->AnnaPalikka(i);
+        b->move(F->KLauta1->width() - b->width(), b->y());
+        b->KelmosTimer();
     }
 
     static QString remembered() { return QSettings().value(WordLists::SettingsKey).toString(); }
@@ -259,6 +295,7 @@ private slots:
             return list("omat.mdb");
         };
         F->OpenList1->trigger();
+        waitForWordList();
         QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join('\n')));
         QCOMPARE(words(), expected("oma"));
         QCOMPARE(speeds().count(2), 1);
@@ -275,7 +312,7 @@ private slots:
         QCOMPARE(asked.last(), FLists.path());
         // A file name is shown as it is, not as an access key.
         QVERIFY(QFile::copy(list("omat.mdb"), list("sinä & minä.mdb")));
-        F->openWordList(list("sinä & minä.mdb"));
+        openList(list("sinä & minä.mdb"));
         shows(QString::fromUtf8("sinä && minä.mdb"));
     }
 
@@ -283,7 +320,7 @@ private slots:
     {
         BoxWatcher boxes;
         start();
-        F->openWordList(list("omat.mdb"));
+        openList(list("omat.mdb"));
         start();
         QCOMPARE(words(), expected("oma"));
         shows("omat.mdb");
@@ -296,7 +333,7 @@ private slots:
     {
         makeWords(list("pois.mdb"), "pois");
         start();
-        F->openWordList(list("pois.mdb"));
+        openList(list("pois.mdb"));
         QCOMPARE(remembered(), list("pois.mdb"));
         F.reset();
         // Forgotten only when the game's copy has gone with it.
@@ -361,7 +398,7 @@ private slots:
         const QStringList before = words();
         const QVector<int> moving = speeds();
         BoxWatcher boxes;
-        F->openWordList(file);
+        openList(file);
         QCOMPARE(boxes.boxes.size(), 1);
         QCOMPARE(boxes.boxes.at(0).icon, QMessageBox::Warning);
         const QStringList lines = boxes.boxes.at(0).text.split('\n');
@@ -383,7 +420,7 @@ private slots:
     {
         BoxWatcher boxes;
         start();
-        F->openWordList(list("omat.mdb"));
+        openList(list("omat.mdb"));
         F->BuiltIn1->trigger();
         // The game's own table opens afresh: its words from the first row.
         QCOMPARE(words(), expected("fi"));
@@ -404,7 +441,7 @@ private slots:
     void builtInWordsGone()
     {
         start();
-        F->openWordList(list("omat.mdb"));
+        openList(list("omat.mdb"));
         QVERIFY(QFile::remove(builtIn()));
         BoxWatcher boxes;
         F->BuiltIn1->trigger();
@@ -423,7 +460,7 @@ private slots:
         makeWords(list("kerran.mdb"), "kerran");
         BoxWatcher boxes;
         start();
-        F->openWordList(list("omat.mdb"));
+        openList(list("omat.mdb"));
         start(list("kerran.mdb"));
         QCOMPARE(words(), expected("kerran"));
         shows("kerran.mdb");
@@ -495,7 +532,7 @@ private slots:
         QCOMPARE(F->scoreLimit(), 0);
         // A list of the player's own plays from there.
         makeWords(builtIn(), "fi");
-        F->openWordList(list("omat.mdb"));
+        openList(list("omat.mdb"));
         QCOMPARE(boxes.boxes.size(), 1);
         QCOMPARE(words(), expected("oma", 10));
         QCOMPARE(F->scoreLimit(), 20);
@@ -565,8 +602,10 @@ private slots:
         const QByteArray before = fingerprint(list("sanat.tsv"));
         BoxWatcher boxes;
         start();
-        F->openWordList(list("sanat.tsv"));
-        QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join('\n')));
+        openList(list("sanat.tsv"));
+        // Its header row is not played, and the player is told so.
+        QCOMPARE(boxes.texts(), QStringList({reportBox(list("sanat.tsv"))}));
+        QVERIFY2(boxes.boxes.at(0).text.contains("otsikkorivi"), qPrintable(boxes.boxes.at(0).text));
         const QStringList fi = QString::fromUtf8("pöytä äiti yö jää kynä vene").split(' ');
         QCOMPARE(words(), fi + fi.mid(0, 4));
         shows("sanat.tsv");
@@ -581,7 +620,7 @@ private slots:
         start();
         QCOMPARE(words(), fi + fi.mid(0, 4));
         QCOMPARE(importFiles(), made);
-        QVERIFY(boxes.boxes.isEmpty());
+        QCOMPARE(boxes.boxes.size(), 1);
         QCOMPARE(fingerprint(list("sanat.tsv")), before);
     }
 
@@ -592,8 +631,11 @@ private slots:
         writeFile(list("viikko.txt"), "Viikon sanat\nomena\np\xc3\xa4\xc3\xa4ryn\xc3\xa4\nluumu\n");
         BoxWatcher boxes;
         start();
-        F->openWordList(list("viikko.txt"));
-        QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join('\n')));
+        openList(list("viikko.txt"));
+        // The title read as a title is said.
+        QCOMPARE(boxes.texts(), QStringList({reportBox(list("viikko.txt"))}));
+        QVERIFY2(boxes.boxes.at(0).text.contains("Viikon sanat"), qPrintable(boxes.boxes.at(0).text));
+        QCOMPARE(boxes.boxes.at(0).title, QString("Tiedoksi"));
         QCOMPARE(words().mid(0, 3), QString::fromUtf8("omena päärynä luumu").split(' '));
         F->English1->trigger();
         QVERIFY(words().contains(QString::fromUtf8("päärynä")));
@@ -616,11 +658,14 @@ private slots:
         QString details;
         boxes.whileOpen = [&](QMessageBox *box) {
             details = box->detailedText();
-            // The new game waits for the box.
-            QCOMPARE(speeds(), QVector<int>(10, 0));
+            // The new game has started on the list, and waits for the box.
+            QCOMPARE(words().mid(0, 3), QStringList({"kissa", "koira", "talo"}));
+            QCOMPARE(speeds().count(2), 1);
+            QVERIFY(F->pause()->holds());
+            QVERIFY(!F->Edit1->isEnabled());
         };
         start();
-        F->openWordList(list("huono.tsv"));
+        openList(list("huono.tsv"));
         QCOMPARE(boxes.boxes.size(), 1);
         QCOMPARE(boxes.boxes.at(0).icon, QMessageBox::Information);
         QCOMPARE(boxes.boxes.at(0).text, report.summary());
@@ -628,6 +673,7 @@ private slots:
         QVERIFY(details.contains("huono.tsv:2: ") && details.contains("huono.tsv:5: "));
         QCOMPARE(words().mid(0, 3), QStringList({"kissa", "koira", "talo"}));
         QCOMPARE(speeds().count(2), 1);
+        QVERIFY(!F->pause()->holds());
         // Its report was seen when it was opened: the next start opens it without a box.
         start();
         QCOMPARE(boxes.boxes.size(), 1);
@@ -685,13 +731,22 @@ private slots:
         if (answer >= 0)
             QList<QAction *>({F->Suomi2, F->Svenska2, F->English2}).at(answer)->trigger();
         BoxWatcher boxes;
-        F->openWordList(list(name));
+        openList(list(name));
         QCOMPARE(offered(), languages);
         QCOMPARE(F->KLauta1->Kieli(), language);
         QVERIFY(QList<QAction *>({F->Suomi1, F->Svenska1, F->English1}).at(language)->isChecked());
-        QCOMPARE(boxes.texts(), said.isEmpty() ? QStringList() : QStringList({said}));
-        if (!said.isEmpty())
+        // One box at most: what the language choice became, then the report of a list read
+        // otherwise than written.
+        QStringList box = said.isEmpty() ? QStringList() : QStringList({said});
+        const WordImport::Report report = WordImport::check(list(name));
+        if (report.leftOutCount() > 0 || !report.notes.isEmpty())
+            box << reportBox(list(name));
+        QCOMPARE(boxes.texts(), box.isEmpty() ? QStringList() : QStringList({box.join('\n')}));
+        if (!box.isEmpty())
             QCOMPARE(boxes.boxes.at(0).title, QString("Tiedoksi"));
+        // A list read exactly as written opens without a box.
+        if (name == "kolme.tsv")
+            QVERIFY(boxes.boxes.isEmpty());
         // No block shows an empty word, in any language offered.
         QVERIFY2(!words().contains(QString()), qPrintable(words().join(',')));
         if (answer >= 0 && !languages.contains("en")) {
@@ -708,7 +763,7 @@ private slots:
     {
         const QString big = bigList(20000);
         start();
-        F->openWordList(list("omat.mdb"));
+        openList(list("omat.mdb"));
         const QStringList before = words();
         const QVector<int> moving = speeds();
         const QStringList copies = importFiles();
@@ -725,7 +780,7 @@ private slots:
             cancel->click();
         });
         BoxWatcher boxes;
-        F->openWordList(big);
+        openList(big);
         QCOMPARE(label, QString::fromUtf8("Luetaan sanalistaa…"));
         QCOMPARE(delay, 300);
         QVERIFY(boxes.boxes.isEmpty());
@@ -742,7 +797,7 @@ private slots:
     {
         const QString big = bigList(100000);
         start();
-        F->openWordList(big);
+        openList(big);
         F.reset();
         QDir(WordLists::dataDir()).removeRecursively();
         QSettings().remove(DataFolder::SettingsKey);
@@ -778,15 +833,25 @@ private slots:
     {
         writeFile(list("pois.tsv"), "kissa\tkatt\tcat\nkoira\thund\tdog\n");
         start();
-        F->openWordList(list("pois.tsv"));
+        openList(list("pois.tsv"));
         F.reset();
         QVERIFY(QFile::remove(list("pois.tsv")));
+        // The copy plays as it is: a folder that takes no new file does not matter.
+        const QString copy = copyOf(list("pois.tsv"));
+        const QStringList copies = importFiles();
+        const QFile::Permissions writable = QFile::permissions(WordLists::dataDir());
+        QVERIFY(QFile::setPermissions(WordLists::dataDir(), QFile::ReadOwner | QFile::ExeOwner));
+        auto restore = qScopeGuard([&] { QFile::setPermissions(WordLists::dataDir(), writable); });
         BoxWatcher boxes;
         start();
         QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join('\n')));
         QCOMPARE(words().mid(0, 2), QStringList({"kissa", "koira"}));
         shows("pois.tsv");
         QCOMPARE(remembered(), list("pois.tsv"));
+        QCOMPARE(copyOf(list("pois.tsv")), copy);
+        QCOMPARE(importFiles(), copies);
+        restore.dismiss();
+        QFile::setPermissions(WordLists::dataDir(), writable);
         F.reset();
         QVERIFY(QFile::remove(copyOf(list("pois.tsv"))));
         start();
@@ -802,7 +867,7 @@ private slots:
     {
         makeWords(list("rikki.mdb"), "rikki");
         start();
-        F->openWordList(list("rikki.mdb"));
+        openList(list("rikki.mdb"));
         F.reset();
         writeFile(list("rikki.mdb"), QByteArray("SQLite format 3\0", 16) + QByteArray(300, 'Z'));
         BoxWatcher boxes;
@@ -832,7 +897,7 @@ private slots:
         QFETCH(QString, damage);
         writeFile(list("ehja.tsv"), "kissa\tkatt\tcat\nkoira\thund\tdog\n");
         start();
-        F->openWordList(list("ehja.tsv"));
+        openList(list("ehja.tsv"));
         F.reset();
         const QString copy = copyOf(list("ehja.tsv"));
         QVERIFY(QFile::exists(copy));
@@ -868,7 +933,7 @@ private slots:
         writeFile(list("sanat.tsv"), "kissa\tkatt\tcat\nkoira\thund\tdog\n");
         BoxWatcher boxes;
         start();
-        F->openWordList(list("sanat.tsv"));
+        openList(list("sanat.tsv"));
         QCOMPARE(boxes.boxes.size(), 1);
         QCOMPARE(boxes.boxes.at(0).title, QString("Tiedoksi"));
         QCOMPARE(boxes.boxes.at(0).text,
@@ -890,7 +955,7 @@ private slots:
         QCOMPARE(report.leftOutCount(), 2);
         BoxWatcher boxes;
         start();
-        F->openWordList(list("rivit.mdb"));
+        openList(list("rivit.mdb"));
         QCOMPARE(boxes.boxes.size(), 1);
         QCOMPARE(boxes.boxes.at(0).icon, QMessageBox::Information);
         QCOMPARE(boxes.boxes.at(0).text, report.summary());
@@ -912,7 +977,7 @@ private slots:
                       {QByteArray("ta\0lo", 5), "hus", "house"}});
         BoxWatcher boxes;
         start();
-        F->openWordList(list("kasin.mdb"));
+        openList(list("kasin.mdb"));
         // A row without a word in the language shown is passed over.
         QStringList seen = words();
         QCOMPARE(seen.mid(0, 6), QStringList({"kis sa", "[0m", "koira", QString::fromUtf8("äiti"), "talo", "kis sa"}));
@@ -922,6 +987,168 @@ private slots:
         // Swedish cell is empty.
         F->Svenska1->trigger();
         QCOMPARE(words().mid(0, 6), QStringList({"hund", QString::fromUtf8("måne"), "null", "hus", "katt", "hund"}));
+    }
+    // A list opened while the box about another is open: each game holds only the words
+    // of the list it was played with.
+    void listOpenedWhileAReportBoxIsOpen()
+    {
+        writeFile(list("huono.tsv"), "kissa\tkatt\tcat\n\x01\t\x02\t\x1b\nkoira\thund\tdog\n");
+        makeWords(list("kerran.mdb"), "kerran");
+        start();
+        F->New1Click();
+        const QString hit = words().at(3);
+        type(hit);
+        BoxWatcher boxes;
+        bool opened = false;
+        boxes.whileOpen = [&](QMessageBox *) {
+            if (opened)
+                return;
+            opened = true;
+            // Misses behind the box are the new list's game's own.
+            miss(5);
+            miss(5);
+            F->openWordList(list("kerran.mdb"));
+            QTRY_COMPARE_WITH_TIMEOUT(words(), expected("kerran"), 20000);
+        };
+        openList(list("huono.tsv"));
+        QVERIFY(opened);
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(words(), expected("kerran"));
+        shows("kerran.mdb");
+        QVERIFY(!F->pause()->holds());
+        type("kerran4");
+        F->New1Click();
+
+        ResultsStore &store = F->results()->store();
+        QVERIFY(store.isOpen() || store.open());
+        SqliteStatement games = store.database().prepare("SELECT list_name, words_hit, misses, ended FROM games ORDER BY id");
+        QStringList played;
+        while (games.step() == SqliteStatement::Row)
+            played << QString("%1 %2/%3 %4").arg(games.text(0)).arg(games.int64(1)).arg(games.int64(2)).arg(games.text(3));
+        QCOMPARE(played, QStringList({" 1/0 list", "kerran.mdb 1/0 new"}));
+        SqliteStatement seen = store.database().prepare("SELECT suomi FROM words ORDER BY suomi");
+        QStringList attempted;
+        while (seen.step() == SqliteStatement::Row)
+            attempted << seen.text(0);
+        QCOMPARE(attempted, QStringList({hit, "kerran4"}));
+    }
+
+    // A list chosen while another is read: the second plays, the first is cancelled, and
+    // neither goes unsaid.
+    void secondListReplacesTheFirst()
+    {
+        const QString big = bigList(100000);
+        start();
+        BoxWatcher boxes;
+        F->openWordList(big);
+        QPointer<ImportJob> first = F->wordLists()->findChild<ImportJob *>();
+        QVERIFY(first && first->isRunning());
+        bool firstCancelled = false;
+        connect(first, &ImportJob::finished, this, [&] { firstCancelled = first->result().report.cancelled; });
+        F->openWordList(list("omat.mdb"));
+        waitForWordList();
+        QTRY_VERIFY_WITH_TIMEOUT(!first, 20000);
+        QVERIFY(firstCancelled);
+        QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join('\n')));
+        QCOMPARE(words(), expected("oma"));
+        QCOMPARE(speeds().count(2), 1);
+        shows("omat.mdb");
+        QCOMPARE(remembered(), list("omat.mdb"));
+        QVERIFY(copyOf(big).isEmpty());
+        QVERIFY(!unfinishedFiles());
+        // One that cannot play, chosen over one being read, is said as ever.
+        F->openWordList(big);
+        F->openWordList(list("puuttuu.tsv"));
+        waitForWordList();
+        QCOMPARE(boxes.boxes.size(), 1);
+        QVERIFY(boxes.boxes.at(0).text.startsWith(QString::fromUtf8("Sanalistaa ”puuttuu.tsv” ei voi käyttää.")));
+        QCOMPARE(words(), expected("oma"));
+    }
+
+    // Cancel pressed once the reading has ended but before its end is heard of: the list
+    // in play stays, and nothing is left of the other.
+    void cancelAfterTheWorkIsDone()
+    {
+        start();
+        openList(list("omat.mdb"));
+        const QStringList before = words();
+        const QVector<int> moving = speeds();
+        const QStringList copies = importFiles();
+        writeFile(list("sanat.tsv"), "kissa\tkatt\tcat\nkoira\thund\tdog\n");
+        BoxWatcher boxes;
+        F->openWordList(list("sanat.tsv"));
+        ImportJob *job = F->wordLists()->findChild<ImportJob *>();
+        QVERIFY(job);
+        // No event is handled meanwhile: the end waits in the queue.
+        const QDeadlineTimer deadline(20000);
+        while (job->permille() < 1000 && !deadline.hasExpired())
+            QThread::yieldCurrentThread();
+        QCOMPARE(job->permille(), 1000);
+        QVERIFY(F->wordLists()->busy());
+        auto *progress = F->findChild<QProgressDialog *>();
+        QVERIFY(progress);
+        progress->findChild<QPushButton *>()->click();
+        waitForWordList();
+        QVERIFY(!F->findChild<QProgressDialog *>());
+        QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join('\n')));
+        QCOMPARE(words(), before);
+        QCOMPARE(speeds(), moving);
+        shows("omat.mdb");
+        QCOMPARE(remembered(), list("omat.mdb"));
+        QCOMPARE(importFiles(), copies);
+    }
+
+    // The window closed while a list is read, in each way it closes: the reading is
+    // cancelled and waited for, its unfinished file goes, and the game in play is recorded.
+    void closedDuringAnImport_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Exit") << "exit";
+        QTest::newRow("close box") << "closebox";
+        QTest::newRow("SIGTERM") << "SIGTERM";
+        QTest::newRow("SIGHUP") << "SIGHUP";
+    }
+    void closedDuringAnImport()
+    {
+        QFETCH(QString, how);
+        const QString big = bigList(300000);
+        start();
+        const TerminationSignals termination(F.get());
+        QVERIFY(termination.isInstalled());
+        F->show();
+        QVERIFY(QTest::qWaitForWindowExposed(F.get()));
+        F->New1Click();
+        type(words().at(3));
+        QCOMPARE(F->score(), 44);
+        const QStringList copies = importFiles();
+        F->openWordList(big);
+        QPointer<ImportJob> job = F->wordLists()->findChild<ImportJob *>();
+        QVERIFY(job);
+        QTRY_VERIFY_WITH_TIMEOUT(unfinishedFiles(), 20000);
+        QVERIFY(job->isRunning());
+        if (how == "exit") {
+            F->Exit2->trigger();
+        } else if (how == "closebox") {
+            QCloseEvent close;
+            QCoreApplication::sendEvent(F.get(), &close);
+        } else {
+            QCOMPARE(::raise(how == "SIGTERM" ? SIGTERM : SIGHUP), 0);
+            QTRY_VERIFY(!F->isVisible());
+        }
+        QVERIFY(!job);
+        QVERIFY(!F->wordLists()->busy());
+        QVERIFY(!F->findChild<QProgressDialog *>());
+        QCOMPARE(importFiles(), copies);
+        ResultsStore &store = F->results()->store();
+        QVERIFY(store.isOpen() || store.open());
+        SqliteStatement game = store.database().prepare("SELECT list_name, words_hit, ended FROM games");
+        QCOMPARE(game.step(), SqliteStatement::Row);
+        QCOMPARE(game.text(0), QString());
+        QCOMPARE(game.int64(1), 1);
+        QCOMPARE(game.text(2), QString("exit"));
+        QCOMPARE(game.step(), SqliteStatement::Done);
+        F.reset();
+        QCOMPARE(importFiles(), copies);
     }
 };
 

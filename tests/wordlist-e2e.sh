@@ -62,8 +62,19 @@ play() {
     game=$!
     pids+=($game)
     game_window "$game" "$work/game.log"
-    # A clean list opens without a box; the game's own database was not even needed.
+    # The game's own database was not even needed. The list's header row is not played,
+    # and one box says so; the remembered list, read as written, opens without one.
     no_box_at_start "with $list"
+    if [ -n "$list" ]; then
+        local box=
+        report_box() { box=$(xdotool search --onlyvisible --name '^Tiedoksi$' 2>/dev/null | head -n 1); [ -n "$box" ]; }
+        poll 10 report_box || fail "no box told that the header row of $list is not played"
+        xdotool windowfocus --sync "$box" key Return
+        box_closed() { ! xdotool search --onlyvisible --name '^Tiedoksi$' >/dev/null 2>&1; }
+        poll 5 box_closed || fail "the box about $list did not close"
+    elif xdotool search --onlyvisible --name '^Tiedoksi$' >/dev/null 2>&1; then
+        fail "a box \"Tiedoksi\" opened at start with the remembered list"
+    fi
     xdotool windowfocus --sync "$window"
     # The score display as drawn: two pictures alike.
     steady() {

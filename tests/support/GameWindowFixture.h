@@ -6,6 +6,7 @@
 #include "Lautha.h"
 #include "TestSupport.h"
 #include "Timer.h"
+#include "WordLists.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,6 +67,9 @@ protected:
     }
 
     void leavePictures() { QDir::setCurrent(FStartDir); }
+
+    // A list being read is read to its end and dealt with, its boxes answered.
+    void waitForWordList() { QTRY_VERIFY_WITH_TIMEOUT(!F->wordLists()->busy(), 20000); }
 
     // A new window whose clocks stand still: tests call the handlers themselves.
     void openStillWindow()
