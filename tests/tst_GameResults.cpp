@@ -242,8 +242,8 @@ private slots:
         f.close();
         start();
         BoxWatcher boxes;
-        if (!imported.isEmpty())
-            F->results()->listFingerprint = [imported] { return imported; };
+        // No hash from the import (a list played straight from its copy): the recorder's own.
+        F->results()->listFingerprint = [imported] { return imported; };
         F->openWordList(file);
         waitForWordList();
         F->New1->trigger();

@@ -249,17 +249,20 @@ private slots:
         list.close();
         openStillWindow();
         BoxWatcher boxes;
-        if (change == "builtin")
+        if (change == "builtin") {
             F->openWordList(list.fileName());
+            waitForWordList();
+        }
         F->results()->resultsAction()->trigger();
         ResultsWindow *w = F->results()->resultsWindow();
         QVERIFY(w && w->isVisible());
         QVERIFY(!w->headingLabel()->toolTip().contains(heading));
         if (change == "level")
             F->Guru1->trigger();
-        else if (change == "list")
+        else if (change == "list") {
             F->openWordList(list.fileName());
-        else
+            waitForWordList();
+        } else
             F->BuiltIn1->trigger();
         QVERIFY2(w->headingLabel()->toolTip().contains(heading), qPrintable(w->headingLabel()->toolTip()));
         QVERIFY2(w->headingLabel()->text().contains(heading), qPrintable(w->headingLabel()->text()));

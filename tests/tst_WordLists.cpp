@@ -739,7 +739,7 @@ private slots:
         // otherwise than written.
         QStringList box = said.isEmpty() ? QStringList() : QStringList({said});
         const WordImport::Report report = WordImport::check(list(name));
-        if (report.leftOutCount() > 0 || !report.notes.isEmpty())
+        if (!report.readAsWritten())
             box << reportBox(list(name));
         QCOMPARE(boxes.texts(), box.isEmpty() ? QStringList() : QStringList({box.join('\n')}));
         if (!box.isEmpty())

@@ -63,8 +63,8 @@ play() {
     pids+=($game)
     game_window "$game" "$work/game.log"
     # The game's own database was not even needed. The list's header row is not played,
-    # and one box says so; the remembered list, read as written, opens without one.
-    no_box_at_start "with $list"
+    # and one box says so, and no other; the remembered list, read as written, opens
+    # without one.
     if [ -n "$list" ]; then
         local box=
         report_box() { box=$(xdotool search --onlyvisible --name '^Tiedoksi$' 2>/dev/null | head -n 1); [ -n "$box" ]; }
@@ -72,9 +72,8 @@ play() {
         xdotool windowfocus --sync "$box" key Return
         box_closed() { ! xdotool search --onlyvisible --name '^Tiedoksi$' >/dev/null 2>&1; }
         poll 5 box_closed || fail "the box about $list did not close"
-    elif xdotool search --onlyvisible --name '^Tiedoksi$' >/dev/null 2>&1; then
-        fail "a box \"Tiedoksi\" opened at start with the remembered list"
     fi
+    no_box_at_start "with ${list:-the remembered list}"
     xdotool windowfocus --sync "$window"
     # The score display as drawn: two pictures alike.
     steady() {
