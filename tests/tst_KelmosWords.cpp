@@ -143,7 +143,7 @@ private slots:
     // Root reads any file, so as root the tool runs as nobody for this case.
     void unreadableFile()
     {
-        QTemporaryDir open;
+        QTemporaryDir open(openTempPath() + QStringLiteral("/kelmos-XXXXXX"));
         QVERIFY(QFile::setPermissions(open.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                                                        | QFileDevice::ReadOther | QFileDevice::ExeOther));
         const QString list = open.filePath(QStringLiteral("lukukielto.tsv"));

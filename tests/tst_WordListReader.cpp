@@ -247,15 +247,16 @@ private slots:
 
     void unreadableFile()
     {
+        const QString list = QStringLiteral(KELMOS_WORDLISTS "/tab.tsv");
         if (::geteuid() == 0) {
-            const OrdinaryUserRun run = runAsOrdinaryUser();
+            const OrdinaryUserRun run = runAsOrdinaryUser({list});
             if (!run.skipReason.isEmpty())
                 QSKIP(qPrintable(run.skipReason));
             QVERIFY2(run.passed, qPrintable(run.output));
             return;
         }
         const QString path = FDir.filePath(QStringLiteral("lukukielto.tsv"));
-        QVERIFY(QFile::copy(QStringLiteral(KELMOS_WORDLISTS "/tab.tsv"), path));
+        QVERIFY(QFile::copy(ordinaryUserFile(list), path));
         QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
         const WordImport::Report report = WordImport::check(path);
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 void makeWordDb(const QString &path, const QString &table, const QVector<QStringList> &rows,
@@ -110,7 +111,34 @@ void BoxWatcher::poll()
     }
 }
 
-OrdinaryUserRun runAsOrdinaryUser(const QString &function, const QString &dataTag)
+QString openTempPath()
+{
+    const auto open = [](const QString &folder) {
+        QString path = QDir(folder).canonicalPath();
+        if (path.isEmpty())
+            return false;
+        // Every folder on the way must let others through.
+        for (; !path.isEmpty(); path = path.section(QLatin1Char('/'), 0, -2)) {
+            struct stat st;
+            if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !(st.st_mode & S_IXOTH))
+                return false;
+        }
+        return true;
+    };
+    for (const QString &folder : {QDir::tempPath(), QStringLiteral("/tmp"), QStringLiteral("/var/tmp")}) {
+        if (open(folder))
+            return folder;
+    }
+    return QDir::tempPath();
+}
+
+QString ordinaryUserFile(const QString &fixture)
+{
+    const QString copies = qEnvironmentVariable("KELMOS_ORDINARY_USER_FILES");
+    return copies.isEmpty() ? fixture : copies + QDir::cleanPath(fixture);
+}
+
+OrdinaryUserRun runAsOrdinaryUser(const QStringList &fixtures, const QString &function, const QString &dataTag)
 {
     OrdinaryUserRun run;
     const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
@@ -122,15 +150,33 @@ OrdinaryUserRun runAsOrdinaryUser(const QString &function, const QString &dataTa
     const QString name = function.isEmpty() ? QString::fromLatin1(QTest::currentTestFunction()) : function;
     const QString tag = function.isEmpty() ? QString::fromLatin1(QTest::currentDataTag()) : dataTag;
 
-    // Root's own temporary folder may be closed to others: nobody gets one it owns.
-    QTemporaryDir scratch;
+    // nobody gets a scratch folder it owns, in a temporary folder it can enter.
+    QTemporaryDir scratch(openTempPath() + QStringLiteral("/kelmos-nobody-XXXXXX"));
     const QString runtime = scratch.filePath(QStringLiteral("run"));
     if (!scratch.isValid() || !QDir().mkdir(runtime)
         || !QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
         || ::chown(QFile::encodeName(scratch.path()).constData(), nobody->pw_uid, nobody->pw_gid) != 0
         || ::chown(QFile::encodeName(runtime).constData(), nobody->pw_uid, nobody->pw_gid) != 0) {
-        run.output = QStringLiteral("no scratch folder for nobody in ") + QDir::tempPath();
+        run.output = QStringLiteral("no scratch folder for nobody in ") + openTempPath();
         return run;
+    }
+    // The fixtures, copied under their own paths, readable whatever the umask and the
+    // modes of the clone.
+    const QString copies = scratch.filePath(QStringLiteral("files"));
+    const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                              | QFileDevice::ReadOther;
+    const QFileDevice::Permissions enterable = readable | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    for (const QString &fixture : fixtures) {
+        const QString copy = copies + QDir::cleanPath(fixture);
+        bool copied = QDir::isAbsolutePath(fixture) && QDir().mkpath(QFileInfo(copy).path())
+                      && QFile::copy(fixture, copy) && QFile::setPermissions(copy, readable);
+        for (QString folder = QFileInfo(copy).path(); copied && folder.size() >= copies.size();
+             folder = QFileInfo(folder).path())
+            copied = QFile::setPermissions(folder, enterable);
+        if (!copied) {
+            run.output = QStringLiteral("cannot copy %1 for nobody into %2").arg(fixture, copies);
+            return run;
+        }
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TMPDIR"), scratch.path());
@@ -139,6 +185,8 @@ OrdinaryUserRun runAsOrdinaryUser(const QString &function, const QString &dataTa
     env.insert(QStringLiteral("XDG_DATA_HOME"), scratch.filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), scratch.filePath(QStringLiteral("cache")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    if (!fixtures.isEmpty())
+        env.insert(QStringLiteral("KELMOS_ORDINARY_USER_FILES"), copies);
 
     const QString selected = tag.isEmpty() ? name : name + QLatin1Char(':') + tag;
     QProcess p;

@@ -16,15 +16,23 @@ void makeWordDb(const QString &path, const QString &table, const QVector<QString
 // Every row of a table in rowid order, each cell as text; empty when it cannot be read.
 QVector<QStringList> readWordDb(const QString &path, const QString &table = QStringLiteral("kelmos"));
 // Root reads any file whatever its mode, so a case about unreadable files is run again, as
-// root, by a copy of the test program that setpriv has made the ordinary user nobody, with
-// scratch folders of its own. By default the current test function and data row.
+// root, by the test program that setpriv has made the ordinary user nobody, with scratch
+// folders of its own. The project may lie where others cannot enter (root's home, mode
+// 700): the files of the source tree that the case reads are copied for it, and there
+// ordinaryUserFile() names the copies. By default the current test function and data row.
 struct OrdinaryUserRun
 {
     QString skipReason; // set when there is no way to drop to an ordinary user here
     bool passed = false;
     QString output;
 };
-OrdinaryUserRun runAsOrdinaryUser(const QString &function = QString(), const QString &dataTag = QString());
+OrdinaryUserRun runAsOrdinaryUser(const QStringList &fixtures = QStringList(), const QString &function = QString(),
+                                  const QString &dataTag = QString());
+// A file of the source tree as the case reads it: its copy in the run as nobody, else itself.
+QString ordinaryUserFile(const QString &fixture);
+// A temporary folder that others may enter: the system's, or /tmp when that one is closed
+// to them (pam_tmpdir gives root /tmp/user/0, mode 700).
+QString openTempPath();
 
 // Answers the modal message boxes that open while it lives: records each and presses OK.
 // A test that wants to act while a box is open sets whileOpen; the box closes after it.
