@@ -10,14 +10,36 @@
 #include "KelAbout.h"
 #include "KelmosError.h"
 #include "Lautha.h"
+#include "LocalPath.h"
 #include "QtFinnish.h"
 #include "TerminationSignals.h"
 
 #include <QCommandLineParser>
-#include <QFileInfo>
+#include <QDir>
 #include <QIcon>
 
 #include <memory>
+
+namespace {
+
+// The word list named on the command line, absolute, by the bytes the system gave: Qt's
+// own arguments turn a name that is not UTF-8 into U+FFFD, which names no file.
+QString commandLineFile(int argc, char **argv, const QString &argument)
+{
+    if (argument.isEmpty())
+        return QString();
+    QString name = argument;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray bytes(argv[i]);
+        if (QString::fromLocal8Bit(bytes) == argument) {
+            name = LocalPath::fromBytes(bytes);
+            break;
+        }
+    }
+    return QDir::isAbsolutePath(name) ? QDir::cleanPath(name) : QDir::cleanPath(QDir::currentPath() + QLatin1Char('/') + name);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -50,10 +72,7 @@ int main(int argc, char **argv)
                        "eroteltu teksti, sanatiedosto tai SQLite-sanatietokanta."),
         QStringLiteral("[TIEDOSTO]"));
     parser.process(app);
-    const QStringList files = parser.positionalArguments();
-    const QString wordList = files.isEmpty() || files.first().isEmpty()
-        ? QString()
-        : QFileInfo(files.first()).absoluteFilePath();
+    const QString wordList = commandLineFile(argc, argv, parser.positionalArguments().value(0));
 
     try {
         Help::setHelpFile(QStringLiteral("Kelmos.hlp"));

@@ -3,6 +3,7 @@
 #include "KelmosError.h"
 #include "Lautha.h"
 #include "WordLists.h"
+#include "LocalPath.h"
 #include "DataFolder.h"
 #include "GameWindowFixture.h"
 #include "SqliteDatabase.h"
@@ -32,6 +33,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
 #include <memory>
 
 // The game window with word lists of the player's own: the game's own database beside the
@@ -468,6 +470,21 @@ private slots:
         start();
         QCOMPARE(words(), expected("oma"));
         QVERIFY(boxes.boxes.isEmpty());
+    }
+
+    // A name that is not UTF-8 reaches its file: the command line gives the name's bytes.
+    void listForThisRunNamedNotUtf8()
+    {
+        const QByteArray name = QFile::encodeName(FLists.path()) + "/lista\xe4.tsv";
+        const QByteArray words("kissa\tkatt\tcat\n");
+        std::FILE *f = std::fopen(name.constData(), "wb");
+        QVERIFY(f);
+        QCOMPARE(std::fwrite(words.constData(), 1, size_t(words.size()), f), size_t(words.size()));
+        std::fclose(f);
+        BoxWatcher boxes;
+        start(LocalPath::fromBytes(name));
+        QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join('\n')));
+        QCOMPARE(this->words().first(), QString("kissa"));
     }
 
     // The list takes the board's place before the table opens: the game's own database
