@@ -113,7 +113,7 @@ void BoxWatcher::poll()
 
 QString openTempPath()
 {
-    const auto open = [](const QString &folder) {
+    const auto othersEnter = [](const QString &folder) {
         QString path = QDir(folder).canonicalPath();
         if (path.isEmpty())
             return false;
@@ -126,7 +126,7 @@ QString openTempPath()
         return true;
     };
     for (const QString &folder : {QDir::tempPath(), QStringLiteral("/tmp"), QStringLiteral("/var/tmp")}) {
-        if (open(folder))
+        if (othersEnter(folder))
             return folder;
     }
     return QDir::tempPath();
