@@ -13,6 +13,7 @@ here=$(dirname "${BASH_SOURCE[0]}")
 . "$here/sound-session.sh"
 need Xvfb xdotool xdpyinfo import dbus-run-session pulseaudio pactl parec speech-dispatcher python3
 [ -f "$build/bin/kelmos_speech_qt.so" ] || { echo "SKIP: the speech module was not built (qt6-speech-dev)"; exit 77; }
+grep -q kelmos_speech_qt "$build/bin/sanapeli" || { echo "SKIP: the game was built without speech"; exit 77; }
 [ -x /usr/lib/speech-dispatcher-modules/sd_espeak-ng ] ||
     { echo "SKIP: the espeak-ng voices of speech-dispatcher are missing"; exit 77; }
 [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "SKIP: at-spi-bus-launcher is missing"; exit 77; }
