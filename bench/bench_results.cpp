@@ -2,10 +2,10 @@
 // 10,000 games and 50,000 words: recording one game (one transaction), and opening the
 // window until its first paint. Runs offscreen in a scratch folder.
 
-#include "TulosIkkuna.h"
-#include "TulosKanta.h"
-#include "TulosKirjuri.h"
-#include "KehitysKaavio.h"
+#include "ResultsWindow.h"
+#include "ResultsStore.h"
+#include "GameRecorder.h"
+#include "ProgressChart.h"
 
 #include <QTableWidget>
 
@@ -27,16 +27,16 @@ constexpr int StoredWords = 50000;
 constexpr int WordsPerGame = 40;
 
 // The store, filled once for every benchmark of the run.
-TulosKanta &filledStore()
+ResultsStore &filledStore()
 {
     static QTemporaryDir dir;
-    static std::unique_ptr<TulosKanta> kanta;
-    if (kanta)
-        return *kanta;
-    kanta = std::make_unique<TulosKanta>(dir.path());
-    if (!kanta->open())
-        qFatal("%s", qPrintable(kanta->problem()));
-    SqliteDatabase &db = kanta->database();
+    static std::unique_ptr<ResultsStore> store;
+    if (store)
+        return *store;
+    store = std::make_unique<ResultsStore>(dir.path());
+    if (!store->open())
+        qFatal("%s", qPrintable(store->problem()));
+    SqliteDatabase &db = store->database();
     db.exec(QStringLiteral(
         "BEGIN;"
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
@@ -52,14 +52,14 @@ TulosKanta &filledStore()
         "COMMIT;")
                 .arg(StoredWords)
                 .arg(StoredGames));
-    return *kanta;
+    return *store;
 }
 
 void BM_RecordGame(benchmark::State &state)
 {
-    TulosKanta &kanta = filledStore();
-    TulosKirjuri kirjuri(&kanta);
-    kirjuri.asetelma = [] { return TulosKirjuri::Asetelma{QStringLiteral("Hacker"), QString()}; };
+    ResultsStore &store = filledStore();
+    GameRecorder recorder(&store);
+    recorder.setup = [] { return GameRecorder::Setup{QStringLiteral("Hacker"), QString()}; };
     int round = 0;
     double slowest = 0;
     for (auto _ : state) {
@@ -69,19 +69,19 @@ void BM_RecordGame(benchmark::State &state)
             const int n = w % 2 ? w * 997 % StoredWords : StoredWords + round * WordsPerGame + w;
             const QStringList row{QStringLiteral("sana%1").arg(n), QStringLiteral("ord%1").arg(n),
                                   QStringLiteral("word%1").arg(n)};
-            kirjuri.hit(row, 0, -1, 5, 55 * (w + 1));
+            recorder.hit(row, 0, -1, 5, 55 * (w + 1));
             if (w % 8 == 0)
-                kirjuri.miss(row, 0, -1);
+                recorder.miss(row, 0, -1);
         }
         ++round;
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        kirjuri.gameEnded(PeliTulos::GameOver);
+        recorder.gameEnded(GameRecord::GameOver);
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
         slowest = std::max(slowest, took.count());
     }
-    if (kirjuri.unsaved() > 0)
-        state.SkipWithError(qPrintable(kanta.problem()));
+    if (recorder.unsaved() > 0)
+        state.SkipWithError(qPrintable(store.problem()));
     state.counters["slowest_ms"] = slowest;
 }
 BENCHMARK(BM_RecordGame)->Unit(benchmark::kMillisecond);
@@ -101,12 +101,12 @@ public:
 
 void BM_ResultsWindowFirstPaint(benchmark::State &state)
 {
-    TulosKanta &kanta = filledStore();
-    const auto valinta = [] { return TulosIkkuna::Valinta{QString(), QString(), QStringLiteral("Hacker")}; };
+    ResultsStore &store = filledStore();
+    const auto selection = [] { return ResultsWindow::Selection{QString(), QString(), QStringLiteral("Hacker")}; };
     double slowest = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        TulosIkkuna window(&kanta, valinta);
+        ResultsWindow window(&store, selection);
         FirstPaint paint;
         window.bestTable()->viewport()->installEventFilter(&paint);
         window.refresh();
@@ -123,8 +123,8 @@ BENCHMARK(BM_ResultsWindowFirstPaint)->Unit(benchmark::kMillisecond);
 // The progress page shown: every game of the list read and drawn.
 void BM_ProgressPage(benchmark::State &state)
 {
-    TulosKanta &kanta = filledStore();
-    TulosIkkuna window(&kanta, [] { return TulosIkkuna::Valinta{QString(), QString(), QStringLiteral("Hacker")}; });
+    ResultsStore &store = filledStore();
+    ResultsWindow window(&store, [] { return ResultsWindow::Selection{QString(), QString(), QStringLiteral("Hacker")}; });
     window.refresh();
     window.show();
     QCoreApplication::processEvents();

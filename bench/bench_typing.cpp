@@ -32,7 +32,7 @@ void BM_TypedWordToScore(benchmark::State &state)
         slowest = std::max(slowest, took.count());
     }
     state.counters["slowest_ms"] = slowest;
-    state.counters["score"] = window.pisteet();
+    state.counters["score"] = window.score();
 }
 BENCHMARK(BM_TypedWordToScore)->Unit(benchmark::kMillisecond);
 

@@ -70,12 +70,12 @@ void TKLauta::SetTableActive(bool V)
     }
 }
 
-bool TKLauta::TauluTyhja() const
+bool TKLauta::tableEmpty() const
 {
     return FTaulu->isActive() && FTaulu->isEmpty();
 }
 
-QString TKLauta::VaihdaTauluun(const QString &dbName, const QString &tableName, bool needWords)
+QString TKLauta::switchTable(const QString &dbName, const QString &tableName, bool needWords)
 {
     const TableBinding::Source source = TableBinding::source(dbName, tableName);
     auto *trial = new Table(this);
@@ -102,20 +102,20 @@ QString TKLauta::VaihdaTauluun(const QString &dbName, const QString &tableName, 
     FTietokanta = dbName;
     FTaulunNimi = tableName;
     FTauluAuki = true;
-    ohitaTyhjatRivit();
+    skipEmptyRows();
     return QString();
 }
 
-void TKLauta::SetOhitaTyhjat(bool V)
+void TKLauta::setSkipsEmpty(bool V)
 {
-    FOhitaTyhjat = V;
-    ohitaTyhjatRivit();
+    FSkipsEmpty = V;
+    skipEmptyRows();
 }
 
 // Moves the cursor on to the next row that shows a word, or to the end.
-void TKLauta::ohitaTyhjatRivit()
+void TKLauta::skipEmptyRows()
 {
-    if (!FOhitaTyhjat || !FTaulu->isActive() || FKieliNro < 0 || FKieliNro >= FTaulu->fieldCount())
+    if (!FSkipsEmpty || !FTaulu->isActive() || FKieliNro < 0 || FKieliNro >= FTaulu->fieldCount())
         return;
     while (!FTaulu->eof() && FTaulu->field(FKieliNro).isEmpty())
         FTaulu->next();
@@ -124,7 +124,7 @@ void TKLauta::ohitaTyhjatRivit()
 void TKLauta::SetKieli(int V)
 {
     FKieliNro = V;
-    ohitaTyhjatRivit();
+    skipEmptyRows();
 }
 
 void TKLauta::SetPBAlign(Kelmos::TAlign V)
@@ -141,7 +141,7 @@ bool TKLauta::Lopussa()
 void TKLauta::Ensimmaiseen()
 {
     FTaulu->first();
-    ohitaTyhjatRivit();
+    skipEmptyRows();
 }
 
 QString TKLauta::OtaSolu()
@@ -152,30 +152,30 @@ QString TKLauta::OtaSolu()
 void TKLauta::Seuraava()
 {
     FTaulu->next();
-    ohitaTyhjatRivit();
+    skipEmptyRows();
 }
 
-void TKLauta::SetVastausKieli(int V)
+void TKLauta::setAnswerLanguage(int V)
 {
-    FVastausKieli = V;
+    FAnswerLanguage = V;
 }
 
-QString TKLauta::OtaVastaus()
+QString TKLauta::takeAnswer()
 {
-    if (FVastausKieli < 0)
+    if (FAnswerLanguage < 0)
         return OtaSolu();
     // A word list without the answer's column still plays: its blocks take their shown words.
-    if (FVastausKieli >= FTaulu->fieldCount())
+    if (FAnswerLanguage >= FTaulu->fieldCount())
         return QString();
-    return FTaulu->field(FVastausKieli);
+    return FTaulu->field(FAnswerLanguage);
 }
 
-bool TKLauta::TauluVioittunut() const
+bool TKLauta::tableDamaged() const
 {
     return FTaulu->isDamaged();
 }
 
-QStringList TKLauta::OtaRivi()
+QStringList TKLauta::takeRow()
 {
     QStringList cells;
     for (int i = 0; i < 3; ++i)

@@ -37,18 +37,18 @@ public:
     bool TableActive() const { return FTauluAuki; }
     void SetTableActive(bool V);
     // True when the word table is open and had no row when it was opened.
-    bool TauluTyhja() const;
+    bool tableEmpty() const;
     // Plays the table TABLENAME of DBNAME, named as DbName and TableName name it, only once
     // it has opened on a cursor of its own with three word columns and, when NEEDWORDS, a
     // row: the table in play stays as it was otherwise. Gives why not in Finnish, as a
     // sentence, or "" once the board has switched.
-    QString VaihdaTauluun(const QString &dbName, const QString &tableName, bool needWords);
+    QString switchTable(const QString &dbName, const QString &tableName, bool needWords);
     // A player's own list passes over rows whose shown cell is empty; the game's own table
-    // plays every row, as it always has. Not published, like VastausKieli.
-    bool OhitaTyhjat() const { return FOhitaTyhjat; }
-    void SetOhitaTyhjat(bool V);
+    // plays every row, as it always has. Not published, like answerLanguage.
+    bool skipsEmpty() const { return FSkipsEmpty; }
+    void setSkipsEmpty(bool V);
     // True when the word table's file was found damaged when it was last opened or read.
-    bool TauluVioittunut() const;
+    bool tableDamaged() const;
     int Kieli() const { return FKieliNro; }
     void SetKieli(int V);
     Kelmos::TAlign PBAlign() const { return FPBTasaus; }
@@ -65,12 +65,12 @@ public:
     virtual void Seuraava();
     // The column a block's answer is read from; not published, so no stored form holds it.
     // Below 0 the shown word is the answer.
-    int VastausKieli() const { return FVastausKieli; }
-    void SetVastausKieli(int V);
-    // The cell at VastausKieli of the current row; "" where the table has no such column.
-    QString OtaVastaus();
+    int answerLanguage() const { return FAnswerLanguage; }
+    void setAnswerLanguage(int V);
+    // The cell at answerLanguage of the current row; "" where the table has no such column.
+    QString takeAnswer();
     // The current row's three cells (Finnish, Swedish, English): the word's key in the results.
-    QStringList OtaRivi();
+    QStringList takeRow();
 
     int Roskis();
     void NollaaRoskis();
@@ -91,15 +91,15 @@ public:
 
 private:
     void bindTable();
-    void ohitaTyhjatRivit();
+    void skipEmptyRows();
 
     Table *FTaulu = nullptr;
     QString FTietokanta;
     QString FTaulunNimi;
     bool FTauluAuki = false;
     int FKieliNro = 0;
-    int FVastausKieli = -1;
-    bool FOhitaTyhjat = false;
+    int FAnswerLanguage = -1;
+    bool FSkipsEmpty = false;
     PaintBox *FPaintBox = nullptr;
     Kelmos::TAlign FPBTasaus = Kelmos::alNone;
     QStringList FKuvaLista;

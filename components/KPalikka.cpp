@@ -104,20 +104,20 @@ void TKPalikka::Seuraava(TKLauta *Board)
         Board->Ensimmaiseen();
     setCaption(Board->OtaSolu());
     // The answer comes from the word's own row, read before the cursor moves on.
-    const bool answers = Board->VastausKieli() >= 0;
-    FVastaus = answers ? Board->OtaVastaus() : QString();
-    MerkitseOmaVastaus(answers && FVastaus.isEmpty());
-    FRivi = Board->OtaRivi();
+    const bool answers = Board->answerLanguage() >= 0;
+    FAnswer = answers ? Board->takeAnswer() : QString();
+    markOwnAnswer(answers && FAnswer.isEmpty());
+    FRow = Board->takeRow();
     Board->Seuraava();
     move(1 - width(), y());
 }
 
-QString TKPalikka::Vastaus() const
+QString TKPalikka::answer() const
 {
-    return FVastaus.isEmpty() ? caption() : FVastaus;
+    return FAnswer.isEmpty() ? caption() : FAnswer;
 }
 
-void TKPalikka::MerkitseOmaVastaus(bool On)
+void TKPalikka::markOwnAnswer(bool On)
 {
     // An underline leaves the block's size as it is.
     if (font().underline() == On)
@@ -185,7 +185,7 @@ void TKPalikka::KelmosTimer()
         return;
     FBoard->Roskis();
     VaihdaVari(0);
-    emit Hutiin(caption(), Vastaus());
+    emit missed(caption(), answer());
     try {
         Seuraava(FBoard);
     } catch (...) {

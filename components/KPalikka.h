@@ -47,9 +47,9 @@ public:
     // The word that hits this block: the answer taken with its word, or the word itself
     // when the board gave no answer of its own (an empty cell, or answers in the shown
     // language). An underlined word is its own answer while the board asks for answers.
-    QString Vastaus() const;
+    QString answer() const;
     // The three cells of the row the shown word came from.
-    const QStringList &Rivi() const { return FRivi; }
+    const QStringList &row() const { return FRow; }
     void VaihdetaankoVari();
     void VaihdaVari(int Number);
     void KelmosTimer();
@@ -60,10 +60,10 @@ public:
 
 signals:
     // At a miss, before the block takes its next word: the word shown and its answer.
-    void Hutiin(const QString &Sana, const QString &Vastaus);
+    void missed(const QString &word, const QString &answer);
 
 private:
-    void MerkitseOmaVastaus(bool On);
+    void markOwnAnswer(bool On);
 
     Timer *FTimer = nullptr;
     bool FTimerOn = false;
@@ -71,6 +71,6 @@ private:
     int FSpeed = 0;
     QPointer<TKLauta> FBoard;
     QString FBoardName;
-    QString FVastaus;
-    QStringList FRivi;
+    QString FAnswer;
+    QStringList FRow;
 };

@@ -6,12 +6,12 @@
 #include "Guard.h"
 #include "Help.h"
 #include "KelAbout.h"
-#include "OmatSanat.h"
+#include "WordLists.h"
 #include "Random.h"
-#include "Tauko.h"
+#include "GamePause.h"
 #include "TextCompare.h"
 #include "Timer.h"
-#include "Tulokset.h"
+#include "GameResults.h"
 #include "WindowPlace.h"
 
 #include <QActionGroup>
@@ -87,43 +87,43 @@ TFormTesti::TFormTesti(QWidget *parent, const QString &wordList)
     connect(Edit1, &QLineEdit::returnPressed, Button1, &QPushButton::click);
     Edit1->setFocus();
     bindAnswerLanguages();
-    FTauko = new Tauko(Pause1, KLauta1, Edit1, this);
+    FPause = new GamePause(Pause1, KLauta1, Edit1, this);
     addAction(Pause1);
 
     // The player's word list takes the board's place before the table first opens: it is
     // read once the window shows, and the board waits for it.
-    FOmatSanat = new OmatSanat(KLauta1, BuiltIn1, ListName1, this);
-    FOmatSanat->setLanguageItems({Suomi1, Svenska1, English1}, {Suomi2, Svenska2, English2}, Sameasshown1);
+    FWordLists = new WordLists(KLauta1, BuiltIn1, ListName1, this);
+    FWordLists->setLanguageItems({Suomi1, Svenska1, English1}, {Suomi2, Svenska2, English2}, Sameasshown1);
     addAction(OpenList1);
     bind(OpenList1, &TFormTesti::OpenList1Click);
     bind(BuiltIn1, &TFormTesti::BuiltIn1Click);
-    FTulokset = new Tulokset(KLauta1, File1, {Looser1, Hacker1, Guru1}, this, OmatSanat::dataDir());
-    FTulokset->listFile = [this] { return FOmatSanat->file(); };
-    FTulokset->openList = [this](const QString &file) { AvaaSanalista(file); };
+    FResults = new GameResults(KLauta1, File1, {Looser1, Hacker1, Guru1}, this, WordLists::dataDir());
+    FResults->listFile = [this] { return FWordLists->file(); };
+    FResults->openList = [this](const QString &file) { openWordList(file); };
     bool waits = false;
-    guarded([this, &wordList, &waits] { waits = FOmatSanat->atStart(wordList); });
+    guarded([this, &wordList, &waits] { waits = FWordLists->atStart(wordList); });
 
     // Laid out before the first background is made, so that it is made at the board's size.
     Aligner::layOut(this);
     guarded([this] { FormCreate(); });
     if (waits)
-        QTimer::singleShot(0, this, [this] { guarded([this] { avaaAlussa(); }); });
+        QTimer::singleShot(0, this, [this] { guarded([this] { openStartList(); }); });
     else
-        guarded([this] { FOmatSanat->sayIfEmpty(); });
+        guarded([this] { FWordLists->sayIfEmpty(); });
 }
 
-bool TFormTesti::lautaOdottaa() const
+bool TFormTesti::boardWaits() const
 {
-    return FOmatSanat->waiting();
+    return FWordLists->waiting();
 }
 
 // The start's list, read while the window shows; the game's own words when it cannot play.
-void TFormTesti::avaaAlussa()
+void TFormTesti::openStartList()
 {
-    if (!FOmatSanat->openAtStart())
+    if (!FWordLists->openAtStart())
         KLauta1->SetTableActive(true);
     NollaaPeli();
-    FOmatSanat->sayIfEmpty();
+    FWordLists->sayIfEmpty();
 }
 
 void TFormTesti::bind(QAction *action, void (TFormTesti::*handler)())
@@ -143,12 +143,12 @@ QString TFormTesti::PalikanSana(int i) const
     if (i >= FPalikkaMaara)
         return QString::fromLatin1(QuitWord);
     // The word that hits the block: its caption unless an answer language is chosen.
-    return AnnaPalikka(i)->Vastaus();
+    return AnnaPalikka(i)->answer();
 }
 
 void TFormTesti::FormCreate()
 {
-    if (!lautaOdottaa())
+    if (!boardWaits())
         KLauta1->SetTableActive(true);
     FPalikkaMaara = BlockCount;
     FMaksimiVauhti = 5;
@@ -162,7 +162,7 @@ void TFormTesti::Button1Click()
 {
     const QString typed = Edit1->text();
     // Every block can be hit, also one whose word is "quit"; none while the board waits.
-    for (int i = 0; i < FPalikkaMaara && !lautaOdottaa(); ++i) {
+    for (int i = 0; i < FPalikkaMaara && !boardWaits(); ++i) {
         if (sameTextAscii(typed, PalikanSana(i))) {
             Edit1->setPlaceholderText(QString());
             LisaaPisteet(i);
@@ -179,7 +179,7 @@ void TFormTesti::LisaaPisteet(int i)
     const int characters = int(PalikanSana(i).toUcs4().size());
     FPisteet += PointsPerCharacter * characters;
     LabelScore->setText(QString::number(FPisteet));
-    FTulokset->hit(AnnaPalikka(i), characters, FPisteet);
+    FResults->hit(AnnaPalikka(i), characters, FPisteet);
     if (FPisteet >= FPisteRaja) {
         KLauta1->AnnaSeuraavaBitmap();
         FMaksimiVauhti += 1;
@@ -202,7 +202,7 @@ void TFormTesti::Timer1Timer()
     if (KLauta1->PeliLopussa()) {
         Timer1->setEnabled(false);
         PysaytaPalikat();
-        FTulokset->gameEnded(PeliTulos::GameOver);
+        FResults->gameEnded(GameRecord::GameOver);
         ShowInformation(QString::fromUtf8(GameOverText));
         NollaaPeli();
     }
@@ -221,7 +221,7 @@ void TFormTesti::NollaaPeli()
     for (int i = 0; i < BlockCount; ++i) {
         TKPalikka *block = AnnaPalikka(i);
         // A board waiting for its list has no word to give yet.
-        if (lautaOdottaa())
+        if (boardWaits())
             block->setCaption(QString());
         else
             block->Seuraava(block->LaudanNimi());
@@ -238,7 +238,7 @@ void TFormTesti::PysaytaPalikat()
 
 void TFormTesti::KaynnistaPeli()
 {
-    if (lautaOdottaa() || wordsDamaged())
+    if (boardWaits() || wordsDamaged())
         return;
     Random::seedFromClock();
     AnnaPalikka(Random::below(BlockCount))->SetVauhti(LaunchSpeed);
@@ -247,13 +247,13 @@ void TFormTesti::KaynnistaPeli()
 bool TFormTesti::wordsDamaged() const
 {
     // A creation that stopped at the word table leaves the block count 0.
-    return FPalikkaMaara == 0 && KLauta1->TauluVioittunut();
+    return FPalikkaMaara == 0 && KLauta1->tableDamaged();
 }
 
 void TFormTesti::New1Click()
 {
-    FTulokset->gameEnded(PeliTulos::NewGame);
-    FTauko->setPaused(false);
+    FResults->gameEnded(GameRecord::NewGame);
+    FPause->setPaused(false);
     PysaytaPalikat();
     NollaaPeli();
     KaynnistaPeli();
@@ -269,7 +269,7 @@ void TFormTesti::chooseLevel(QAction *chosen, int cap)
     // A checkable item unticks itself when clicked while ticked: set every mark here.
     for (QAction *a : {Looser1, Hacker1, Guru1})
         a->setChecked(a == chosen);
-    FTulokset->gameEnded(PeliTulos::Level);
+    FResults->gameEnded(GameRecord::Level);
     FMaksimiVauhti = cap;
     PysaytaPalikat();
     NollaaPeli();
@@ -290,12 +290,12 @@ void TFormTesti::Guru1Click()
     chooseLevel(Guru1, 12);
 }
 
-void TFormTesti::chooseLanguage(QAction *chosen, int kieli)
+void TFormTesti::chooseLanguage(QAction *chosen, int language)
 {
     chosen->setChecked(true);
-    FTulokset->gameEnded(PeliTulos::Language);
+    FResults->gameEnded(GameRecord::Language);
     PysaytaPalikat();
-    KLauta1->SetKieli(kieli);
+    KLauta1->SetKieli(language);
     NollaaPeli();
 }
 
@@ -345,78 +345,78 @@ void TFormTesti::bindAnswerLanguages()
     auto *group = new QActionGroup(this);
     bool known = false;
     const int saved = QSettings().value(QLatin1String(AnswerLanguageKey)).toInt(&known);
-    for (const auto &[action, kieli] : items) {
+    for (const auto &[action, language] : items) {
         group->addAction(action);
         connect(action, &QAction::triggered, this,
-                [this, action = action, kieli = kieli] { guarded([&] { chooseAnswerLanguage(action, kieli); }); });
+                [this, action = action, language = language] { guarded([&] { chooseAnswerLanguage(action, language); }); });
         // Restored before the first reset, so the first blocks already carry answers.
-        if (known && kieli == saved) {
+        if (known && language == saved) {
             action->setChecked(true);
-            KLauta1->SetVastausKieli(kieli);
+            KLauta1->setAnswerLanguage(language);
         }
     }
     bind(Missedanswers1, &TFormTesti::Missedanswers1Click);
     for (int i = 0; i < BlockCount; ++i)
-        connect(AnnaPalikka(i), &TKPalikka::Hutiin, this, &TFormTesti::PalikkaHutiin);
+        connect(AnnaPalikka(i), &TKPalikka::missed, this, &TFormTesti::blockMissed);
 }
 
-void TFormTesti::chooseAnswerLanguage(QAction *chosen, int kieli)
+void TFormTesti::chooseAnswerLanguage(QAction *chosen, int language)
 {
     // As a language choice: the ten new blocks all carry answers of the new kind.
     chosen->setChecked(true);
-    FTulokset->gameEnded(PeliTulos::AnswerLanguage);
+    FResults->gameEnded(GameRecord::AnswerLanguage);
     PysaytaPalikat();
-    KLauta1->SetVastausKieli(kieli);
-    QSettings().setValue(QLatin1String(AnswerLanguageKey), kieli);
+    KLauta1->setAnswerLanguage(language);
+    QSettings().setValue(QLatin1String(AnswerLanguageKey), language);
     NollaaPeli();
 }
 
-void TFormTesti::PalikkaHutiin(const QString &sana, const QString &vastaus)
+void TFormTesti::blockMissed(const QString &word, const QString &answer)
 {
-    if (KLauta1->VastausKieli() < 0)
+    if (KLauta1->answerLanguage() < 0)
         return;
     // The learner sees the answer that got away until the next hit or miss.
-    const QString pair = sana + QString::fromUtf8(" → ") + vastaus;
+    const QString pair = word + QString::fromUtf8(" → ") + answer;
     Edit1->setPlaceholderText(pair);
-    FHudit.append(pair);
-    while (FHudit.size() > KeptMissedAnswers)
-        FHudit.removeFirst();
+    FMissedAnswers.append(pair);
+    while (FMissedAnswers.size() > KeptMissedAnswers)
+        FMissedAnswers.removeFirst();
 }
 
 void TFormTesti::Missedanswers1Click()
 {
     // The list is read at leisure: the game waits behind it.
-    FTauko->hold();
-    const auto goOn = qScopeGuard([this] { FTauko->release(); });
-    if (FHudit.isEmpty()) {
-        Tiedoksi(QString::fromUtf8(NoMissedAnswersText));
+    FPause->hold();
+    const auto goOn = qScopeGuard([this] { FPause->release(); });
+    if (FMissedAnswers.isEmpty()) {
+        ShowNotice(QString::fromUtf8(NoMissedAnswersText));
         return;
     }
-    Tiedoksi(QString::fromUtf8(MissedAnswersText) + QLatin1String("\n\n") + FHudit.join(QLatin1Char('\n')));
+    ShowNotice(QString::fromUtf8(MissedAnswersText) + QLatin1String("\n\n") + FMissedAnswers.join(QLatin1Char('\n')));
 }
 
 void TFormTesti::OpenList1Click()
 {
-    const QString file = FOmatSanat->chooseFile(this);
+    const QString file = FWordLists->chooseFile(this);
     if (!file.isEmpty())
-        AvaaSanalista(file);
+        openWordList(file);
 }
 
-void TFormTesti::AvaaSanalista(const QString &file)
+void TFormTesti::openWordList(const QString &file)
 {
-    if (FOmatSanat->open(file))
+    if (FWordLists->open(file))
         newGameWithList();
 }
 
 void TFormTesti::BuiltIn1Click()
 {
-    if (FOmatSanat->useBuiltIn())
+    if (FWordLists->useBuiltIn())
         newGameWithList();
 }
 
 void TFormTesti::newGameWithList()
 {
-    FTulokset->gameEnded(PeliTulos::List);
+    FResults->gameEnded(GameRecord::List);
     // A creation that stopped at a word table that would not open is finished now.
     if (FPalikkaMaara == 0)
         FormCreate();

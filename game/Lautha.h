@@ -4,10 +4,10 @@
 
 #include <QMainWindow>
 
-class OmatSanat;
-class Tauko;
+class WordLists;
+class GamePause;
 class Timer;
-class Tulokset;
+class GameResults;
 
 // The game window and its game: reset, launch, word matching, scoring, speed-ups, levels,
 // languages and the game over. The blocks move on their own; everything else is here.
@@ -47,20 +47,20 @@ public:
     void BuiltIn1Click();
 
     // Plays the word list FILE from a new game, or keeps the list in play when it cannot.
-    void AvaaSanalista(const QString &file);
-    OmatSanat *omatSanat() const { return FOmatSanat; }
-    Tulokset *tulokset() const { return FTulokset; }
+    void openWordList(const QString &file);
+    WordLists *wordLists() const { return FWordLists; }
+    GameResults *results() const { return FResults; }
 
     // Answers in another language than the words shown.
     static constexpr int KeptMissedAnswers = 20;
     void Missedanswers1Click();
-    QStringList missedAnswers() const { return FHudit; }
+    QStringList missedAnswers() const { return FMissedAnswers; }
 
-    Tauko *tauko() const { return FTauko; }
+    GamePause *pause() const { return FPause; }
 
-    int pisteet() const { return FPisteet; }
-    int pisteRaja() const { return FPisteRaja; }
-    int maksimiVauhti() const { return FMaksimiVauhti; }
+    int score() const { return FPisteet; }
+    int scoreLimit() const { return FPisteRaja; }
+    int speedCap() const { return FMaksimiVauhti; }
     TKPalikka *AnnaPalikka(int i) const;
 
 private:
@@ -72,23 +72,23 @@ private:
     void KaynnistaPeli();
     bool wordsDamaged() const;
     void chooseLevel(QAction *chosen, int cap);
-    void chooseLanguage(QAction *chosen, int kieli);
+    void chooseLanguage(QAction *chosen, int language);
     void bind(QAction *action, void (TFormTesti::*handler)());
     void bindAnswerLanguages();
-    void chooseAnswerLanguage(QAction *chosen, int kieli);
-    void PalikkaHutiin(const QString &sana, const QString &vastaus);
+    void chooseAnswerLanguage(QAction *chosen, int language);
+    void blockMissed(const QString &word, const QString &answer);
     void newGameWithList();
-    void avaaAlussa();
-    bool lautaOdottaa() const;
+    void openStartList();
+    bool boardWaits() const;
 
     int FPalikkaMaara = 0;
     int FMaksimiVauhti = 0;
     int FPisteRaja = 0;
     int FPisteet = 0;
-    QStringList FHudit;
-    OmatSanat *FOmatSanat = nullptr;
-    Tauko *FTauko = nullptr;
-    Tulokset *FTulokset = nullptr;
+    QStringList FMissedAnswers;
+    WordLists *FWordLists = nullptr;
+    GamePause *FPause = nullptr;
+    GameResults *FResults = nullptr;
 };
 
 extern TFormTesti *FormTesti;

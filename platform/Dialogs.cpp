@@ -40,12 +40,12 @@ void ShowErrorBox(const QString &text)
     showBox(QMessageBox::Critical, name.left(1).toUpper() + name.mid(1), text);
 }
 
-void Tiedoksi(const QString &text, const QString &details)
+void ShowNotice(const QString &text, const QString &details)
 {
     showBox(QMessageBox::Information, QStringLiteral("Tiedoksi"), text, details);
 }
 
-void Varoitus(const QString &text)
+void ShowCaution(const QString &text)
 {
     showBox(QMessageBox::Warning, QStringLiteral("Varoitus"), text);
 }

@@ -12,5 +12,5 @@ void ShowErrorBox(const QString &text);
 void ShowInformation(const QString &text, const QString &details);
 
 // The boxes the game added to the original ones, titled in Finnish like all their texts.
-void Tiedoksi(const QString &text, const QString &details = QString());
-void Varoitus(const QString &text);
+void ShowNotice(const QString &text, const QString &details = QString());
+void ShowCaution(const QString &text);

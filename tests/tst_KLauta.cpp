@@ -189,7 +189,7 @@ private slots:
         TKLauta b;
         openBoard(b);
         QCOMPARE(refill(b), QString("kissa"));
-        QCOMPARE(b.VaihdaTauluun(db, table, needWords), why);
+        QCOMPARE(b.switchTable(db, table, needWords), why);
         if (why.isEmpty()) {
             QCOMPARE(b.DbName(), db);
             QCOMPARE(b.TableName(), table);
@@ -207,7 +207,7 @@ private slots:
     void emptyCellsPassedOver_data()
     {
         QTest::addColumn<bool>("passOver");
-        QTest::addColumn<int>("kieli");
+        QTest::addColumn<int>("language");
         QTest::addColumn<QStringList>("words");
         QTest::newRow("own list, Finnish") << true << 0 << QStringList({"a", "b", "a", "b", "a"});
         QTest::newRow("own list, Swedish") << true << 1 << QStringList({"x", "y", "x", "y", "x"});
@@ -217,12 +217,12 @@ private slots:
     void emptyCellsPassedOver()
     {
         QFETCH(bool, passOver);
-        QFETCH(int, kieli);
+        QFETCH(int, language);
         QFETCH(QStringList, words);
         TKLauta b;
-        QCOMPARE(b.VaihdaTauluun("tst_klauta_gaps.mdb", "kelmos", true), QString());
-        b.SetOhitaTyhjat(passOver);
-        b.SetKieli(kieli);
+        QCOMPARE(b.switchTable("tst_klauta_gaps.mdb", "kelmos", true), QString());
+        b.setSkipsEmpty(passOver);
+        b.SetKieli(language);
         QStringList seen;
         for (int i = 0; i < words.size(); ++i)
             seen << refill(b);

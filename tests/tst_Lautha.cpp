@@ -68,9 +68,9 @@ private slots:
 
     void startState()
     {
-        QCOMPARE(F->maksimiVauhti(), 5);
-        QCOMPARE(F->pisteRaja(), 20);
-        QCOMPARE(F->pisteet(), 0);
+        QCOMPARE(F->speedCap(), 5);
+        QCOMPARE(F->scoreLimit(), 20);
+        QCOMPARE(F->score(), 0);
         QVERIFY(F->Suomi1->isChecked() && F->Hacker1->isChecked());
         QVERIFY(!F->Svenska1->isChecked() && !F->Looser1->isChecked() && !F->Guru1->isChecked());
         for (int i = 0; i < TFormTesti::BlockCount; ++i) {
@@ -137,7 +137,7 @@ private slots:
         QFETCH(bool, hit);
         setWords({{4, word}});
         type(typed);
-        QCOMPARE(F->pisteet(), hit ? 11 * int(word.size()) : 0);
+        QCOMPARE(F->score(), hit ? 11 * int(word.size()) : 0);
         QCOMPARE(block(4)->caption() != word, hit);
         QCOMPARE(F->Edit1->text(), QString());
     }
@@ -147,7 +147,7 @@ private slots:
     {
         setWords({{2, "quit"}, {7, "koira"}});
         type("koira");
-        QCOMPARE(F->pisteet(), 55);
+        QCOMPARE(F->score(), 55);
         QVERIFY(block(7)->caption() != "koira");
         QCOMPARE(block(2)->caption(), QString("quit"));
     }
@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(block(6)->caption(), QString("kala"));
         type("kala");
         QVERIFY(block(6)->caption() != "kala");
-        QCOMPARE(F->pisteet(), 88);
+        QCOMPARE(F->score(), 88);
     }
 
     void scoringAndCrossings()
@@ -168,17 +168,17 @@ private slots:
         setWords({{0, "viisi"}, {1, "a"}});
         const QString firstPicture = F->KLauta1->pictureName();
         type("viisi");
-        QCOMPARE(F->pisteet(), 55);
-        QCOMPARE(F->pisteRaja(), 40);
-        QCOMPARE(F->maksimiVauhti(), 6);
+        QCOMPARE(F->score(), 55);
+        QCOMPARE(F->scoreLimit(), 40);
+        QCOMPARE(F->speedCap(), 6);
         QCOMPARE(F->LabelScore->text(), QString("55"));
         QVERIFY(F->KLauta1->pictureName() != firstPicture);
         // The score is still past 40, so any hit crosses again.
         setWords({{1, "a"}});
         type("a");
-        QCOMPARE(F->pisteet(), 66);
-        QCOMPARE(F->pisteRaja(), 80);
-        QCOMPARE(F->maksimiVauhti(), 7);
+        QCOMPARE(F->score(), 66);
+        QCOMPARE(F->scoreLimit(), 80);
+        QCOMPARE(F->speedCap(), 7);
         QCOMPARE(F->KLauta1->pictureName(), firstPicture);
     }
 
@@ -195,7 +195,7 @@ private slots:
         QFETCH(int, limit);
         setWords({{5, word}});
         type(word);
-        QCOMPARE(F->pisteRaja(), limit);
+        QCOMPARE(F->scoreLimit(), limit);
     }
 
     void ringAndCap()
@@ -207,8 +207,8 @@ private slots:
             type("");
             QCOMPARE(block(1)->Vauhti(), qMin(n, 5));
         }
-        QCOMPARE(F->maksimiVauhti(), 5);
-        QCOMPARE(F->pisteet(), 0);
+        QCOMPARE(F->speedCap(), 5);
+        QCOMPARE(F->score(), 0);
     }
 
     void hitWhileIdle()
@@ -286,13 +286,13 @@ private slots:
         setWords({{0, "kolme"}});
         type("kolme");
         F->Guru1->trigger();
-        QCOMPARE(F->maksimiVauhti(), 12);
-        QCOMPARE(F->pisteRaja(), 40);
-        QCOMPARE(F->pisteet(), 0);
+        QCOMPARE(F->speedCap(), 12);
+        QCOMPARE(F->scoreLimit(), 40);
+        QCOMPARE(F->score(), 0);
         QCOMPARE(speeds(), QVector<int>(10, 0));
         QVERIFY(F->Guru1->isChecked() && !F->Hacker1->isChecked() && !F->Looser1->isChecked());
         F->Looser1->trigger();
-        QCOMPARE(F->maksimiVauhti(), 3);
+        QCOMPARE(F->speedCap(), 3);
         // Choosing the level already chosen keeps its mark.
         F->Looser1->trigger();
         QVERIFY(F->Looser1->isChecked() && !F->Guru1->isChecked());
@@ -326,10 +326,10 @@ private slots:
         type("kolme");
         F->KLauta1->Roskis();
         F->Button2->click();
-        QCOMPARE(F->pisteet(), 0);
+        QCOMPARE(F->score(), 0);
         QCOMPARE(F->KLauta1->RoskiksenTulos(), 0);
-        QCOMPARE(F->pisteRaja(), 40);
-        QCOMPARE(F->maksimiVauhti(), 4);
+        QCOMPARE(F->scoreLimit(), 40);
+        QCOMPARE(F->speedCap(), 4);
         QCOMPARE(speeds().count(2), 1);
         QCOMPARE(speeds().count(0), 9);
     }
@@ -346,7 +346,7 @@ private slots:
         setWords({{9, "kymmenen"}});
         QTest::keyClicks(F->Edit1, "kymmenen");
         QTest::keyClick(F->Edit1, Qt::Key_Return);
-        QCOMPARE(F->pisteet(), 88);
+        QCOMPARE(F->score(), 88);
         // No help file beside the program: F1 shows nothing and breaks nothing.
         QTest::keyClick(F->Edit1, Qt::Key_F1);
         QVERIFY(F->isVisible());
@@ -384,7 +384,7 @@ private slots:
         QCOMPARE(boxes.boxes.size(), 2);
         setWords({{0, "kissa"}});
         type("kissa");
-        QCOMPARE(F->pisteet(), 0);
+        QCOMPARE(F->score(), 0);
         QFile::rename(dbPath() + ".away", dbPath());
     }
 

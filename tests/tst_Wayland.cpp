@@ -120,8 +120,8 @@ private slots:
             QTest::sendKeyEvent(QTest::Click, F->Edit1, Qt::Key(letter.toUpper().unicode()), QString(letter),
                                 Qt::NoModifier);
         QTest::keyClick(F->Edit1, Qt::Key_Return);
-        QCOMPARE(F->pisteet(), TFormTesti::PointsPerCharacter * int(word.size()));
-        QCOMPARE(F->LabelScore->text(), QString::number(F->pisteet()));
+        QCOMPARE(F->score(), TFormTesti::PointsPerCharacter * int(word.size()));
+        QCOMPARE(F->LabelScore->text(), QString::number(F->score()));
         QCOMPARE(F->Edit1->text(), QString());
         QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join('\n')));
     }

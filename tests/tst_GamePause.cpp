@@ -3,7 +3,7 @@
 #include "KLauta.h"
 #include "KPalikka.h"
 #include "Lautha.h"
-#include "Tauko.h"
+#include "GamePause.h"
 #include "TestSupport.h"
 #include "Timer.h"
 
@@ -17,7 +17,7 @@
 
 // The pause in the game window, with the window's real timers running: its database beside
 // the test program, its pictures in a working directory of its own, settings in Qt's test folder.
-class tst_Tauko : public QObject, private GameWindowFixture
+class tst_GamePause : public QObject, private GameWindowFixture
 {
     Q_OBJECT
 
@@ -87,14 +87,14 @@ private:
 
     void verifyHeld(bool held)
     {
-        QCOMPARE(F->tauko()->holds(), held);
+        QCOMPARE(F->pause()->holds(), held);
         QVERIFY(timers().size() >= TFormTesti::BlockCount + 1);
         for (Timer *t : timers()) {
             QCOMPARE(t->isHeld(), held);
             if (held)
                 QVERIFY(!t->isArmed());
         }
-        QLabel *cover = F->tauko()->cover();
+        QLabel *cover = F->pause()->cover();
         QCOMPARE(cover->isVisible(), held);
         QCOMPARE(F->Edit1->isEnabled(), !held);
         if (held) {
@@ -191,18 +191,18 @@ private slots:
 
         BoxWatcher boxes;
         bool heldWhileOpen = false;
-        boxes.whileOpen = [&](QMessageBox *) { heldWhileOpen = F->tauko()->holds(); };
+        boxes.whileOpen = [&](QMessageBox *) { heldWhileOpen = F->pause()->holds(); };
         const QVector<int> before = places();
         act(then);
         QCOMPARE(heldWhileOpen, heldBehindBox);
-        QCOMPARE(F->tauko()->isPaused(), paused);
+        QCOMPARE(F->pause()->isPaused(), paused);
         QCOMPARE(F->Pause1->isChecked(), paused);
         verifyHeld(paused);
         QCOMPARE(F->KLauta1->RoskiksenTulos(), 0);
         if (paused) {
             // Typed keys went nowhere: no hit, and the line keeps what it had.
             QCOMPARE(places(), before);
-            QCOMPARE(F->pisteet(), 0);
+            QCOMPARE(F->score(), 0);
             QCOMPARE(F->Edit1->text(), QString("ka"));
             return;
         }
@@ -228,9 +228,9 @@ private slots:
             block(i)->move(100 + 10 * i, block(i)->y());
         }
         QCOMPARE(F->KLauta1->grab().toImage(), first);
-        QVERIFY(F->tauko()->cover()->text().contains("Ctrl+P"));
+        QVERIFY(F->pause()->cover()->text().contains("Ctrl+P"));
         F->resize(F->width() + 200, F->height() + 50);
-        QTRY_COMPARE(F->tauko()->cover()->geometry(), F->KLauta1->rect());
+        QTRY_COMPARE(F->pause()->cover()->geometry(), F->KLauta1->rect());
         key(Qt::Key_Pause);
         QVERIFY(F->KLauta1->grab().toImage() != first);
     }
@@ -245,7 +245,7 @@ private slots:
         boxes.whileOpen = [&](QMessageBox *) {
             verifyHeld(true);
             QVERIFY(!F->Pause1->isChecked());
-            QVERIFY(F->tauko()->cover()->text().contains(QString::fromUtf8(Tauko::BoxHint)));
+            QVERIFY(F->pause()->cover()->text().contains(QString::fromUtf8(GamePause::BoxHint)));
             checked = true;
         };
         F->Missedanswers1->trigger();
@@ -256,5 +256,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Tauko)
-#include "tst_Tauko.moc"
+QTEST_MAIN(tst_GamePause)
+#include "tst_GamePause.moc"

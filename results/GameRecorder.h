@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PeliTulos.h"
+#include "GameRecord.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -8,31 +8,31 @@
 
 #include <functional>
 
-class TulosKanta;
+class ResultsStore;
 
 // Counts a game's hits and misses in memory and records the game in one go when it ends,
 // if it scored a hit. Play itself touches no file and starts no timer.
-class TulosKirjuri : public QObject
+class GameRecorder : public QObject
 {
     Q_OBJECT
 public:
     // What a game is played with, asked at its first hit or miss: every change of these
     // ends the game first.
-    struct Asetelma
+    struct Setup
     {
         QString level;
         QString listFile; // empty: the game's own words
     };
 
-    explicit TulosKirjuri(TulosKanta *kanta, QObject *parent = nullptr);
+    explicit GameRecorder(ResultsStore *store, QObject *parent = nullptr);
 
-    std::function<Asetelma()> asetelma;
+    std::function<Setup()> setup;
 
     // ROW is the word's three cells; SCORE the game's score after the hit.
-    void hit(const QStringList &row, int kieli, int vastausKieli, int chars, int score);
-    void miss(const QStringList &row, int kieli, int vastausKieli);
+    void hit(const QStringList &row, int language, int answerLanguage, int chars, int score);
+    void miss(const QStringList &row, int language, int answerLanguage);
     // Records the game that ends now when it scored a hit, and starts the next one's clock.
-    void gameEnded(PeliTulos::How how);
+    void gameEnded(GameRecord::How how);
 
     // Games that could not be written yet; each later end tries them again, oldest first.
     int unsaved() const { return int(FUnsaved.size()); }
@@ -47,18 +47,18 @@ signals:
     void recorded();
 
 private:
-    PeliTulos::Yritys &attempt(const QStringList &row, int kieli, int vastausKieli);
+    GameRecord::Attempt &attempt(const QStringList &row, int language, int answerLanguage);
     void begin();
     static QString stampOf(const QString &file);
     QString fingerprintOf(const QString &file, const QString &stamp);
 
-    TulosKanta *FKanta;
-    PeliTulos FPeli;
+    ResultsStore *FStore;
+    GameRecord FGame;
     bool FBegun = false;
     QString FListFile;
     QString FListStamp;
     QHash<QString, int> FIndex;
     QElapsedTimer FClock;
-    QVector<PeliTulos> FUnsaved;
+    QVector<GameRecord> FUnsaved;
     QHash<QString, QString> FFingerprints; // path|size|mtime -> fingerprint
 };

@@ -13,12 +13,12 @@ class Timer;
 // nothing wakes the program), a panel over the board hides its words and the input line
 // takes no keys. The player pauses and goes on with the checkable item; a box the game
 // should not go on behind holds it while open. Whatever else opens meanwhile leaves it be.
-class Tauko : public QObject
+class GamePause : public QObject
 {
     Q_OBJECT
 public:
     // ITEM is the player's pause item, given Ctrl+P beside the shortcut it has.
-    Tauko(QAction *item, QWidget *board, QWidget *input, QObject *parent = nullptr);
+    GamePause(QAction *item, QWidget *board, QWidget *input, QObject *parent = nullptr);
 
     bool isPaused() const { return FPaused; }
     void setPaused(bool on);

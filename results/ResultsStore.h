@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PeliTulos.h"
+#include "GameRecord.h"
 #include "SqliteDatabase.h"
 
 #include <QDateTime>
@@ -10,10 +10,10 @@
 
 class QIODevice;
 
-// The results database tulokset.sqlite: every recorded game in the order it was recorded,
+// The results database results.sqlite: every recorded game in the order it was recorded,
 // and every word's hits and misses. One transaction per game; a damaged file, or one a
 // newer version wrote, is moved aside and a new one started. Every text is Finnish.
-class TulosKanta
+class ResultsStore
 {
 public:
     static constexpr int SchemaVersion = 1;
@@ -21,7 +21,7 @@ public:
     // Another game may be writing its own result: wait this long for its lock.
     static constexpr int BusyTimeoutMs = 3000;
 
-    struct Peli
+    struct Game
     {
         qint64 id = 0;
         QDateTime started;
@@ -29,14 +29,14 @@ public:
         int wordsHit = 0;
         double charsPerMinute = 0;
     };
-    struct Huti
+    struct Miss
     {
-        QStringList rivi;
+        QStringList row;
         qint64 hits = 0;
         qint64 misses = 0;
     };
 
-    explicit TulosKanta(const QString &folder);
+    explicit ResultsStore(const QString &folder);
 
     QString path() const { return FPath; }
     // Opens the file, making the folder and the file when missing; false, with problem()
@@ -48,14 +48,14 @@ public:
     // The notice about a file moved aside, once: empty from the second call on.
     QString takeNotice();
 
-    bool record(const PeliTulos &game);
+    bool record(const GameRecord &game);
 
     // The best games of a list (empty name: the game's own words) at a level, best first.
-    QVector<Peli> best(const QString &listName, const QString &fingerprint, const QString &level, int count);
+    QVector<Game> best(const QString &listName, const QString &fingerprint, const QString &level, int count);
     // Every game of a list, in the order recorded.
-    QVector<Peli> progress(const QString &listName, const QString &fingerprint);
+    QVector<Game> progress(const QString &listName, const QString &fingerprint);
     qint64 latestGame();
-    QVector<Huti> mostMissed(int count);
+    QVector<Miss> mostMissed(int count);
     // Missed at least once, and not hit three times in a row since the last miss.
     QVector<QStringList> dueWords();
     static constexpr int RunToLeave = 3;
@@ -74,7 +74,7 @@ private:
     Check check();
     bool upgrade(int from);
     bool moveAside(Check why);
-    bool tryRecord(const PeliTulos &game);
+    bool tryRecord(const GameRecord &game);
     void cannotSave(int resultCode);
     bool damaged(int resultCode) const;
 

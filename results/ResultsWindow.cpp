@@ -1,8 +1,8 @@
-#include "TulosIkkuna.h"
+#include "ResultsWindow.h"
 
 #include "Dialogs.h"
-#include "KehitysKaavio.h"
-#include "TulosKanta.h"
+#include "ProgressChart.h"
+#include "ResultsStore.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -47,11 +47,11 @@ QString defaultAskFile(QWidget *parent)
 
 } // namespace
 
-TulosIkkuna::TulosIkkuna(TulosKanta *kanta, std::function<Valinta()> valinta, QWidget *parent)
-    : QWidget(parent, Qt::Window), askFile(defaultAskFile), FKanta(kanta), FValinta(std::move(valinta))
+ResultsWindow::ResultsWindow(ResultsStore *store, std::function<Selection()> selection, QWidget *parent)
+    : QWidget(parent, Qt::Window), askFile(defaultAskFile), FStore(store), FSelection(std::move(selection))
 {
     setWindowTitle(QStringLiteral("Tulokset"));
-    setObjectName(QStringLiteral("TulosIkkuna"));
+    setObjectName(QStringLiteral("ResultsWindow"));
     auto *layout = new QVBoxLayout(this);
     FProblem = new QLabel(this);
     FProblem->setWordWrap(true);
@@ -67,14 +67,14 @@ TulosIkkuna::TulosIkkuna(TulosKanta *kanta, std::function<Valinta()> valinta, QW
                        QStringLiteral("Merkkiä minuutissa"), QString()},
                       QStringLiteral("Parhaat"), FTabs);
     FTabs->addTab(FBest, QStringLiteral("Parhaat"));
-    FChart = new KehitysKaavio(FTabs);
+    FChart = new ProgressChart(FTabs);
     FTabs->addTab(FChart, QStringLiteral("Kehitys"));
     FMissed = makeTable({QStringLiteral("Suomi"), QStringLiteral("Ruotsi"), QStringLiteral("Englanti"),
                          QStringLiteral("Osumat"), QStringLiteral("Hudit")},
                         QStringLiteral("Hudit"), FTabs);
     FTabs->addTab(FMissed, QStringLiteral("Hudit"));
     layout->addWidget(FTabs, 1);
-    connect(FTabs, &QTabWidget::currentChanged, this, &TulosIkkuna::loadPage);
+    connect(FTabs, &QTabWidget::currentChanged, this, &ResultsWindow::loadPage);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -83,29 +83,29 @@ TulosIkkuna::TulosIkkuna(TulosKanta *kanta, std::function<Valinta()> valinta, QW
     auto *close = new QPushButton(QStringLiteral("Sulje"), this);
     buttons->addWidget(close);
     layout->addLayout(buttons);
-    connect(FCsv, &QPushButton::clicked, this, &TulosIkkuna::saveCsv);
+    connect(FCsv, &QPushButton::clicked, this, &ResultsWindow::saveCsv);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     resize(640, 440);
 }
 
-void TulosIkkuna::setProblem(const QString &problem)
+void ResultsWindow::setProblem(const QString &problem)
 {
     FProblem->setText(problem);
     FProblem->setVisible(!problem.isEmpty());
 }
 
-void TulosIkkuna::refresh()
+void ResultsWindow::refresh()
 {
-    const Valinta now = FValinta ? FValinta() : Valinta{};
+    const Selection now = FSelection ? FSelection() : Selection{};
     const QString list = now.listName.isEmpty() ? QStringLiteral("pelin omat sanat") : now.listName;
     FHeading->setText(QStringLiteral("Sanalista: %1 · taso: %2").arg(list, now.level));
     const QLocale locale;
 
-    const qint64 latest = FKanta->latestGame();
-    const QVector<TulosKanta::Peli> best = FKanta->best(now.listName, now.fingerprint, now.level, BestCount);
+    const qint64 latest = FStore->latestGame();
+    const QVector<ResultsStore::Game> best = FStore->best(now.listName, now.fingerprint, now.level, BestCount);
     FBest->setRowCount(int(best.size()));
     for (int r = 0; r < best.size(); ++r) {
-        const TulosKanta::Peli &g = best.at(r);
+        const ResultsStore::Game &g = best.at(r);
         FBest->setItem(r, 0, cell(QString::number(g.score), true));
         FBest->setItem(r, 1, cell(locale.toString(g.started.toLocalTime(), QLocale::ShortFormat)));
         FBest->setItem(r, 2, cell(QString::number(g.wordsHit), true));
@@ -123,35 +123,35 @@ void TulosIkkuna::refresh()
     // The other pages are read when they are shown: the first paint waits for one query.
     FStale = true;
     loadPage(FTabs->currentIndex());
-    setProblem(FKanta->problem());
+    setProblem(FStore->problem());
 }
 
-void TulosIkkuna::loadPage(int index)
+void ResultsWindow::loadPage(int index)
 {
     if (!FStale || index == 0)
         return;
     FStale = false;
-    const Valinta now = FValinta ? FValinta() : Valinta{};
-    FChart->setGames(FKanta->progress(now.listName, now.fingerprint));
+    const Selection now = FSelection ? FSelection() : Selection{};
+    FChart->setGames(FStore->progress(now.listName, now.fingerprint));
 
-    const QVector<TulosKanta::Huti> missed = FKanta->mostMissed(MissedCount);
+    const QVector<ResultsStore::Miss> missed = FStore->mostMissed(MissedCount);
     FMissed->setRowCount(int(missed.size()));
     for (int r = 0; r < missed.size(); ++r) {
-        const TulosKanta::Huti &h = missed.at(r);
+        const ResultsStore::Miss &h = missed.at(r);
         for (int c = 0; c < 3; ++c)
-            FMissed->setItem(r, c, cell(h.rivi.value(c)));
+            FMissed->setItem(r, c, cell(h.row.value(c)));
         FMissed->setItem(r, 3, cell(QString::number(h.hits), true));
         FMissed->setItem(r, 4, cell(QString::number(h.misses), true));
     }
 }
 
-void TulosIkkuna::saveCsv()
+void ResultsWindow::saveCsv()
 {
     const QString file = askFile(this);
     if (file.isEmpty())
         return;
     QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || !FKanta->writeCsv(&out) || !out.commit()) {
+    if (!out.open(QIODevice::WriteOnly) || !FStore->writeCsv(&out) || !out.commit()) {
         ShowWarning(QStringLiteral("Tuloksia ei voitu tallentaa tiedostoon %1.").arg(QDir::toNativeSeparators(file)));
     }
 }

@@ -33,21 +33,21 @@ const int SameAsShown = -1;
 
 // The game played with answers in another language than the words shown: the game window
 // in-process, its database beside the test program, settings in Qt's test folder.
-class tst_Vastauskieli : public QObject, private GameWindowFixture
+class tst_AnswerLanguage : public QObject, private GameWindowFixture
 {
     Q_OBJECT
 
 private:
     TKPalikka *block(int i) const { return F->AnnaPalikka(i); }
 
-    QAction *shownItem(int kieli) const
+    QAction *shownItem(int language) const
     {
-        return QVector<QAction *>{F->Suomi1, F->Svenska1, F->English1}.at(kieli);
+        return QVector<QAction *>{F->Suomi1, F->Svenska1, F->English1}.at(language);
     }
 
-    QAction *answerItem(int kieli) const
+    QAction *answerItem(int language) const
     {
-        return QVector<QAction *>{F->Sameasshown1, F->Suomi2, F->Svenska2, F->English2}.at(kieli + 1);
+        return QVector<QAction *>{F->Sameasshown1, F->Suomi2, F->Svenska2, F->English2}.at(language + 1);
     }
 
     void choose(int shown, int answer)
@@ -85,7 +85,7 @@ private:
     {
         for (const QStringList &row : Rows) {
             const QString expected = row.at(answer).isEmpty() ? row.at(shown) : row.at(answer);
-            if (row.at(shown) == block(i)->caption() && expected == block(i)->Vastaus())
+            if (row.at(shown) == block(i)->caption() && expected == block(i)->answer())
                 return true;
         }
         return false;
@@ -101,10 +101,10 @@ private:
         QStringList s;
         for (int i = 0; i < TFormTesti::BlockCount; ++i) {
             const TKPalikka *b = block(i);
-            s << QString("%1|%2|%3|%4|%5|%6").arg(b->caption(), b->Vastaus()).arg(b->x()).arg(b->Vauhti())
+            s << QString("%1|%2|%3|%4|%5|%6").arg(b->caption(), b->answer()).arg(b->x()).arg(b->Vauhti())
                      .arg(b->color()).arg(b->font().underline());
         }
-        s << QString("%1|%2|%3|%4|%5|%6").arg(F->pisteet()).arg(F->pisteRaja()).arg(F->maksimiVauhti())
+        s << QString("%1|%2|%3|%4|%5|%6").arg(F->score()).arg(F->scoreLimit()).arg(F->speedCap())
                  .arg(F->KLauta1->RoskiksenTulos()).arg(F->KLauta1->pictureName(), F->Edit1->placeholderText());
         return s;
     }
@@ -176,7 +176,7 @@ private slots:
         // The shown language keeps its own mark.
         QVERIFY(F->Suomi1->isChecked());
         QCOMPARE(F->KLauta1->Kieli(), 0);
-        QCOMPARE(F->KLauta1->VastausKieli(), 2);
+        QCOMPARE(F->KLauta1->answerLanguage(), 2);
     }
 
     // Each item of a menu, and each menu of the bar, has an access key of its own.
@@ -247,10 +247,10 @@ private slots:
         }
         type(typed);
         QCOMPARE(hitBlock(), hit);
-        QCOMPARE(F->pisteet(), score);
+        QCOMPARE(F->score(), score);
         QCOMPARE(F->Edit1->text(), QString());
         if (hit == 4) // The other block with the same answer waits for the next Enter.
-            QCOMPARE(block(9)->Vastaus(), QString("mat"));
+            QCOMPARE(block(9)->answer(), QString("mat"));
     }
 
     // A block whose row has no answer shows its own word underlined, at its usual size.
@@ -268,11 +268,11 @@ private slots:
         F->English2->trigger();
         QVERIFY(!block(6)->font().underline());
         // A word list without the answer's column plays with the shown words.
-        F->KLauta1->SetVastausKieli(3);
+        F->KLauta1->setAnswerLanguage(3);
         F->Suomi1->trigger();
         for (int i = 0; i < TFormTesti::BlockCount; ++i) {
             QVERIFY(block(i)->font().underline());
-            QCOMPARE(block(i)->Vastaus(), Rows.at(i).at(0));
+            QCOMPARE(block(i)->answer(), Rows.at(i).at(0));
         }
         F->Sameasshown1->trigger();
         for (int i = 0; i < TFormTesti::BlockCount; ++i)
@@ -286,28 +286,28 @@ private slots:
         QCOMPARE(listed.size(), 2);
         choose(0, 1);
         type("dag");
-        QCOMPARE(F->pisteet(), 33);
+        QCOMPARE(F->score(), 33);
         QCOMPARE(F->LabelScore->text(), QString("33"));
-        QCOMPARE(F->pisteRaja(), 40);
-        QCOMPARE(F->maksimiVauhti(), 6);
+        QCOMPARE(F->scoreLimit(), 40);
+        QCOMPARE(F->speedCap(), 6);
         QCOMPARE(block(5)->Vauhti(), 1);
         QCOMPARE(F->KLauta1->pictureName(), listed.at(1));
         type(QString::fromUtf8("säng"));
-        QCOMPARE(F->pisteet(), 77);
-        QCOMPARE(F->pisteRaja(), 80);
-        QCOMPARE(F->maksimiVauhti(), 7);
+        QCOMPARE(F->score(), 77);
+        QCOMPARE(F->scoreLimit(), 80);
+        QCOMPARE(F->speedCap(), 7);
         QCOMPARE(block(8)->Vauhti(), 1);
         QCOMPARE(F->KLauta1->pictureName(), listed.at(0));
         // Block 2 came back with row 0, so two blocks answer katt: block 0 is hit first.
-        QCOMPARE(block(2)->Vastaus(), QString("katt"));
+        QCOMPARE(block(2)->answer(), QString("katt"));
         type("katt");
-        QCOMPARE(F->pisteet(), 121);
-        QCOMPARE(F->pisteRaja(), 160);
+        QCOMPARE(F->score(), 121);
+        QCOMPARE(F->scoreLimit(), 160);
         QCOMPARE(block(3)->Vauhti(), 1);
-        QCOMPARE(block(2)->Vastaus(), QString("katt"));
+        QCOMPARE(block(2)->answer(), QString("katt"));
         type("katt");
-        QCOMPARE(F->pisteet(), 165);
-        QCOMPARE(F->pisteRaja(), 320);
+        QCOMPARE(F->score(), 165);
+        QCOMPARE(F->scoreLimit(), 320);
         QCOMPARE(block(5)->Vauhti(), 2);
     }
 
@@ -323,18 +323,18 @@ private slots:
         QCOMPARE(block(0)->caption(), QString::fromUtf8("äiti"));
         F->Svenska1->trigger();
         for (int i = 0; i < TFormTesti::BlockCount; ++i)
-            QVERIFY2(pairFromOneRow(i, 1, 2), qPrintable(block(i)->caption() + " " + block(i)->Vastaus()));
+            QVERIFY2(pairFromOneRow(i, 1, 2), qPrintable(block(i)->caption() + " " + block(i)->answer()));
         QCOMPARE(block(0)->caption(), QString("dag"));
         F->Suomi2->trigger();
         for (int i = 0; i < TFormTesti::BlockCount; ++i)
             QVERIFY(pairFromOneRow(i, 1, 0));
         // Straight on the board, without a reset: only blocks that take words after it change.
         F->KLauta1->SetKieli(2);
-        F->KLauta1->SetVastausKieli(1);
+        F->KLauta1->setAnswerLanguage(1);
         QCOMPARE(block(1)->caption(), QString("fisk"));
         type("kala");
         QCOMPARE(block(1)->caption(), QString("day"));
-        QCOMPARE(block(1)->Vastaus(), QString("dag"));
+        QCOMPARE(block(1)->answer(), QString("dag"));
         for (int i = 0; i < TFormTesti::BlockCount; ++i) {
             if (i != 1)
                 QVERIFY(pairFromOneRow(i, 1, 0));
@@ -409,7 +409,7 @@ private slots:
         cleanup();
         F = std::make_unique<TFormTesti>();
         QVERIFY(F->Svenska2->isChecked() && !F->Sameasshown1->isChecked());
-        QCOMPARE(F->KLauta1->VastausKieli(), 1);
+        QCOMPARE(F->KLauta1->answerLanguage(), 1);
         // The first blocks of the window already carry their answers.
         for (int i = 0; i < TFormTesti::BlockCount; ++i)
             QVERIFY(pairFromOneRow(i, 0, 1));
@@ -421,10 +421,10 @@ private slots:
             cleanup();
             F = std::make_unique<TFormTesti>();
             QVERIFY(F->Sameasshown1->isChecked() && !F->Suomi2->isChecked());
-            QCOMPARE(F->KLauta1->VastausKieli(), -1);
+            QCOMPARE(F->KLauta1->answerLanguage(), -1);
         }
     }
 };
 
-QTEST_MAIN(tst_Vastauskieli)
-#include "tst_Vastauskieli.moc"
+QTEST_MAIN(tst_AnswerLanguage)
+#include "tst_AnswerLanguage.moc"

@@ -1,15 +1,15 @@
 #include "GameWindowFixture.h"
 #include "KLauta.h"
 #include "KPalikka.h"
-#include "KehitysKaavio.h"
+#include "ProgressChart.h"
 #include "Lautha.h"
-#include "OmatSanat.h"
+#include "WordLists.h"
 #include "TestSupport.h"
 #include "Timer.h"
-#include "TulosIkkuna.h"
-#include "TulosKanta.h"
-#include "TulosKirjuri.h"
-#include "Tulokset.h"
+#include "ResultsWindow.h"
+#include "ResultsStore.h"
+#include "GameRecorder.h"
+#include "GameResults.h"
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>
@@ -24,7 +24,7 @@
 // The game window feeds the results: how each way of ending a game is recorded, the
 // Results window beside a running game, the drill of missed words, and a data folder
 // that cannot be written.
-class tst_Tulokset : public QObject, private GameWindowFixture
+class tst_GameResults : public QObject, private GameWindowFixture
 {
     Q_OBJECT
 
@@ -48,13 +48,13 @@ class tst_Tulokset : public QObject, private GameWindowFixture
         b->KelmosTimer();
     }
 
-    TulosKanta &kanta() { return F->tulokset()->kanta(); }
+    ResultsStore &store() { return F->results()->store(); }
 
     qint64 games()
     {
-        if (!kanta().isOpen() && !kanta().open())
+        if (!store().isOpen() && !store().open())
             return -1;
-        SqliteStatement q = kanta().database().prepare("SELECT count(*) FROM games");
+        SqliteStatement q = store().database().prepare("SELECT count(*) FROM games");
         return q.step() == SqliteStatement::Row ? q.int64(0) : -1;
     }
 
@@ -73,8 +73,8 @@ private slots:
     void initTestCase()
     {
         QCoreApplication::setOrganizationName("kelmos");
-        QCoreApplication::setApplicationName("tst_Tulokset");
-        QVERIFY2(!OmatSanat::dataDir().startsWith(QDir::homePath() + "/.local")
+        QCoreApplication::setApplicationName("tst_GameResults");
+        QVERIFY2(!WordLists::dataDir().startsWith(QDir::homePath() + "/.local")
                      || qEnvironmentVariableIsSet("XDG_DATA_HOME"),
                  "run through ctest, which gives the test a home of its own");
         makeWordDb(dbPath(), "kelmos", numberedRows(40));
@@ -85,7 +85,7 @@ private slots:
     void init()
     {
         QSettings().clear();
-        QDir(OmatSanat::dataDir()).removeRecursively();
+        QDir(WordLists::dataDir()).removeRecursively();
     }
 
     void cleanup() { F.reset(); }
@@ -95,24 +95,24 @@ private slots:
         leavePictures();
         QFile::remove(dbPath());
         QSettings().clear();
-        QDir(OmatSanat::dataDir()).removeRecursively();
+        QDir(WordLists::dataDir()).removeRecursively();
     }
 
     void fileMenu()
     {
         start();
         const QList<QAction *> items = F->File1->actions();
-        const int drill = int(items.indexOf(F->tulokset()->practiseAction()));
-        const int results = int(items.indexOf(F->tulokset()->resultsAction()));
+        const int drill = int(items.indexOf(F->results()->practiseAction()));
+        const int results = int(items.indexOf(F->results()->resultsAction()));
         QCOMPARE(items.value(drill - 1), F->ListName1);
         QVERIFY(items.value(drill + 1)->isSeparator());
         QCOMPARE(items.value(results + 1), F->Exit1);
-        QCOMPARE(F->tulokset()->resultsAction()->text(), QString::fromUtf8("&Results…"));
-        QCOMPARE(F->tulokset()->resultsAction()->shortcut(), QKeySequence("Ctrl+R"));
-        QCOMPARE(F->tulokset()->practiseAction()->text(), QString("Practise &missed words"));
+        QCOMPARE(F->results()->resultsAction()->text(), QString::fromUtf8("&Results…"));
+        QCOMPARE(F->results()->resultsAction()->shortcut(), QKeySequence("Ctrl+R"));
+        QCOMPARE(F->results()->practiseAction()->text(), QString("Practise &missed words"));
         QCOMPARE(F->Exit1->text(), QString("&Highscore"));
         // Made at its first use, not at the start.
-        QVERIFY(!QFileInfo::exists(kanta().path()));
+        QVERIFY(!QFileInfo::exists(store().path()));
     }
 
     // Each way a game ends, and the row it leaves.
@@ -145,10 +145,10 @@ private slots:
         QCOMPARE(games(), 0);
         QStringList expected;
         for (const auto &[i, counts] : {std::pair{0, "1/0"}, std::pair{1, "1/0"}, std::pair{5, "0/1"}})
-            expected << block(i)->Rivi().join(' ') + ' ' + counts;
+            expected << block(i)->row().join(' ') + ' ' + counts;
         expected.sort();
         const int chars = play();
-        const int score = F->pisteet();
+        const int score = F->score();
         QVERIFY(score > 0);
         // Nothing is written while the game runs.
         QCOMPARE(games(), 0);
@@ -171,8 +171,8 @@ private slots:
             F->English2->trigger();
         } else if (how == "list") {
             makeWordDb(FLists.filePath("omat.mdb"), "kelmos", {{"yksi", "en", "one"}});
-            F->AvaaSanalista(FLists.filePath("omat.mdb"));
-            QCOMPARE(F->omatSanat()->file(), FLists.filePath("omat.mdb"));
+            F->openWordList(FLists.filePath("omat.mdb"));
+            QCOMPARE(F->wordLists()->file(), FLists.filePath("omat.mdb"));
         } else if (how == "exit") {
             F->show();
             F->Exit2->trigger();
@@ -185,7 +185,7 @@ private slots:
         }
         QCOMPARE(games(), 1);
 
-        SqliteStatement row = kanta().database().prepare(
+        SqliteStatement row = store().database().prepare(
             "SELECT ended, level, kieli, answer_kieli, list_name, list_fingerprint, score, words_hit, "
             "chars_hit, misses, played_ms, started_ms FROM games");
         QCOMPARE(row.step(), SqliteStatement::Row);
@@ -203,7 +203,7 @@ private slots:
         QVERIFY(qAbs(row.int64(11) - QDateTime::currentMSecsSinceEpoch()) < 600000);
 
         // The words by their rows' three cells.
-        SqliteStatement words = kanta().database().prepare(
+        SqliteStatement words = store().database().prepare(
             "SELECT w.suomi, w.svenska, w.english, a.hits, a.misses FROM word_attempts a "
             "JOIN words w ON w.id = a.word");
         QStringList seen;
@@ -230,14 +230,14 @@ private slots:
         f.close();
         start();
         BoxWatcher boxes;
-        F->AvaaSanalista(file);
+        F->openWordList(file);
         F->New1->trigger();
         type(block(0)->caption());
         F->New1->trigger();
-        SqliteStatement row = kanta().database().prepare("SELECT list_name, list_fingerprint FROM games");
+        SqliteStatement row = store().database().prepare("SELECT list_name, list_fingerprint FROM games");
         QCOMPARE(row.step(), SqliteStatement::Row);
         QCOMPARE(row.text(0), QString("omat.tsv"));
-        QCOMPARE(row.text(1), TulosKanta::fingerprint(file));
+        QCOMPARE(row.text(1), ResultsStore::fingerprint(file));
         QCOMPARE(row.text(1).size(), 64);
     }
 
@@ -247,15 +247,15 @@ private slots:
         start();
         BoxWatcher boxes;
         F->New1->trigger();
-        const QStringList missed = block(5)->Rivi();
+        const QStringList missed = block(5)->row();
         play();
-        const int first = F->pisteet();
+        const int first = F->score();
         F->New1->trigger();
 
         F->show();
         QVERIFY(QTest::qWaitForWindowActive(F.get()));
         QTest::keyClick(F.get(), Qt::Key_R, Qt::ControlModifier);
-        TulosIkkuna *w = F->tulokset()->ikkuna();
+        ResultsWindow *w = F->results()->resultsWindow();
         QVERIFY(w);
         QVERIFY(w->isVisible());
         QVERIFY(!w->isModal());
@@ -271,8 +271,8 @@ private slots:
         type(block(0)->caption());
         type(block(1)->caption());
         type(block(2)->caption());
-        QVERIFY(F->pisteet() > first);
-        const int second = F->pisteet();
+        QVERIFY(F->score() > first);
+        const int second = F->score();
         QCOMPARE(w->bestTable()->rowCount(), 1);
         F->Button2->click();
         QCOMPARE(w->bestTable()->rowCount(), 2);
@@ -322,7 +322,7 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, label);
         QFETCH(QVector<int>, at);
-        const QVector<int> labels = KehitysKaavio::dateLabels(count, width, label);
+        const QVector<int> labels = ProgressChart::dateLabels(count, width, label);
         QCOMPARE(labels, at);
         // Never closer than a label and a half from centre to centre.
         for (int i = 1; i < labels.size(); ++i)
@@ -338,49 +338,49 @@ private slots:
         for (int i = 2; i < 9; ++i)
             miss(i);
         F->New1->trigger();
-        QCOMPARE(kanta().dueWords().size(), 7);
+        QCOMPARE(store().dueWords().size(), 7);
 
         // Too few: a box, and the game's own words stay.
-        F->tulokset()->practiseAction()->trigger();
+        F->results()->practiseAction()->trigger();
         QCOMPARE(boxes.boxes.size(), 1);
         QVERIFY2(boxes.boxes.at(0).text.contains("Kerrattavia sanoja on nyt 7"), qPrintable(boxes.boxes.at(0).text));
         QVERIFY(F->BuiltIn1->isChecked());
-        QVERIFY(F->omatSanat()->file().isEmpty());
+        QVERIFY(F->wordLists()->file().isEmpty());
 
         type(block(0)->caption());
         for (int i = 2; i < 9; ++i)
             miss(i);
         F->New1->trigger();
-        QCOMPARE(kanta().dueWords().size(), 14);
-        F->tulokset()->practiseAction()->trigger();
+        QCOMPARE(store().dueWords().size(), 14);
+        F->results()->practiseAction()->trigger();
         QCOMPARE(boxes.boxes.size(), 1);
         QCOMPARE(F->ListName1->text(), QString("Kertaus"));
         QVERIFY(F->ListName1->isVisible());
         QVERIFY(!F->BuiltIn1->isChecked());
-        QCOMPARE(QSettings().value(OmatSanat::SettingsKey).toString(), QDir(OmatSanat::dataDir()).filePath("Kertaus"));
+        QCOMPARE(QSettings().value(WordLists::SettingsKey).toString(), QDir(WordLists::dataDir()).filePath("Kertaus"));
         QStringList due;
-        for (const QStringList &w : kanta().dueWords())
+        for (const QStringList &w : store().dueWords())
             due << w.at(0);
         for (int i = 0; i < TFormTesti::BlockCount; ++i)
             QVERIFY2(due.contains(block(i)->caption()), qPrintable(block(i)->caption()));
 
         // Three hits in a row take a word out of the next drill.
-        const QStringList row = block(0)->Rivi();
+        const QStringList row = block(0)->row();
         type(block(0)->caption());
         F->New1->trigger();
         for (int n = 0; n < 2; ++n) {
             for (int i = 0; i < TFormTesti::BlockCount; ++i) {
-                if (block(i)->Rivi() == row) {
+                if (block(i)->row() == row) {
                     type(block(i)->caption());
                     break;
                 }
             }
             if (n == 0) {
                 // The drill list runs round: the word comes back after the other 13.
-                for (int k = 0; k < 20 && !kanta().dueWords().isEmpty(); ++k) {
+                for (int k = 0; k < 20 && !store().dueWords().isEmpty(); ++k) {
                     bool shown = false;
                     for (int i = 0; i < TFormTesti::BlockCount; ++i)
-                        shown = shown || block(i)->Rivi() == row;
+                        shown = shown || block(i)->row() == row;
                     if (shown)
                         break;
                     type(block(9)->caption());
@@ -388,7 +388,7 @@ private slots:
             }
         }
         F->New1->trigger();
-        QVERIFY(!kanta().dueWords().contains(row));
+        QVERIFY(!store().dueWords().contains(row));
 
         F->BuiltIn1->trigger();
         QVERIFY(F->BuiltIn1->isChecked());
@@ -401,31 +401,31 @@ private slots:
         start();
         BoxWatcher boxes;
         auto missedGame = [this](int from, int count) {
-            PeliTulos g;
+            GameRecord g;
             g.started = QDateTime::currentDateTimeUtc();
             g.score = 11;
             g.wordsHit = 1;
             for (int i = from; i < from + count; ++i) {
-                PeliTulos::Yritys y;
-                y.rivi = QStringList{QString("sana%1").arg(i), QString("ord%1").arg(i), QString("word%1").arg(i)};
+                GameRecord::Attempt y;
+                y.row = QStringList{QString("sana%1").arg(i), QString("ord%1").arg(i), QString("word%1").arg(i)};
                 y.misses = 1;
                 y.runBroken = true;
-                g.yritykset << y;
+                g.attempts << y;
             }
-            QVERIFY(kanta().record(g));
+            QVERIFY(store().record(g));
         };
-        QVERIFY(kanta().open());
+        QVERIFY(store().open());
         missedGame(0, 12);
-        F->tulokset()->practiseAction()->trigger();
-        const QString drill = F->omatSanat()->file();
+        F->results()->practiseAction()->trigger();
+        const QString drill = F->wordLists()->file();
         QCOMPARE(QFileInfo(drill).fileName(), QString("Kertaus"));
-        const QString before = TulosKanta::fingerprint(drill);
+        const QString before = ResultsStore::fingerprint(drill);
         type(block(0)->caption());
         missedGame(12, 1);
-        F->tulokset()->practiseAction()->trigger();
+        F->results()->practiseAction()->trigger();
         QVERIFY(boxes.boxes.isEmpty());
-        QVERIFY(TulosKanta::fingerprint(drill) != before);
-        SqliteStatement last = kanta().database().prepare(
+        QVERIFY(ResultsStore::fingerprint(drill) != before);
+        SqliteStatement last = store().database().prepare(
             "SELECT list_name, list_fingerprint, ended FROM games ORDER BY id DESC LIMIT 1");
         QCOMPARE(last.step(), SqliteStatement::Row);
         QCOMPARE(last.text(0), QString("Kertaus"));
@@ -448,11 +448,11 @@ private slots:
         F->New1->trigger();
         play();
         F->New1->trigger();
-        QCOMPARE(F->tulokset()->kirjuri()->unsaved(), 1);
-        F->tulokset()->resultsAction()->trigger();
+        QCOMPARE(F->results()->recorder()->unsaved(), 1);
+        F->results()->resultsAction()->trigger();
         qputenv("XDG_DATA_HOME", saved);
         QVERIFY(boxes.boxes.isEmpty());
-        QLabel *problem = F->tulokset()->ikkuna()->problemLabel();
+        QLabel *problem = F->results()->resultsWindow()->problemLabel();
         QVERIFY(problem->isVisible());
         QVERIFY2(problem->text().startsWith("Tuloksia ei voi tallentaa"), qPrintable(problem->text()));
     }
@@ -460,8 +460,8 @@ private slots:
     // A damaged file is said once, when the first game's result finds it.
     void damagedFileSaidOnce()
     {
-        QDir().mkpath(OmatSanat::dataDir());
-        QFile f(QDir(OmatSanat::dataDir()).filePath(TulosKanta::FileName));
+        QDir().mkpath(WordLists::dataDir());
+        QFile f(QDir(WordLists::dataDir()).filePath(ResultsStore::FileName));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(4096, 'x'));
         f.close();
@@ -481,9 +481,9 @@ private slots:
         F->New1->trigger();
         QCOMPARE(boxes.boxes.size(), 1);
         QCOMPARE(games(), 3);
-        QCOMPARE(QDir(OmatSanat::dataDir()).entryList({"tulokset.sqlite.broken-*"}).size(), 1);
+        QCOMPARE(QDir(WordLists::dataDir()).entryList({"tulokset.sqlite.broken-*"}).size(), 1);
     }
 };
 
-QTEST_MAIN(tst_Tulokset)
-#include "tst_Tulokset.moc"
+QTEST_MAIN(tst_GameResults)
+#include "tst_GameResults.moc"

@@ -17,7 +17,7 @@ class TKLauta;
 // The word list the board plays: the game's own or one the player brought. Reads a list
 // through the import on a thread of its own, makes sure the board can play it, switches
 // the board to it and remembers the choice; every box it shows is Finnish.
-class OmatSanat : public QObject
+class WordLists : public QObject
 {
     Q_OBJECT
 public:
@@ -27,8 +27,8 @@ public:
 
     // Takes the board's names as they are now for the game's own words. BUILTIN is ticked
     // while they play; LISTNAME shows the player's list by its file name.
-    OmatSanat(TKLauta *board, QAction *builtIn, QAction *listName, QObject *parent);
-    ~OmatSanat() override;
+    WordLists(TKLauta *board, QAction *builtIn, QAction *listName, QObject *parent);
+    ~WordLists() override;
 
     // The items of Options › Language and Options › Answer language, each in the order
     // Finnish, Swedish, English: a language the list has no words in is greyed out.

@@ -1,7 +1,7 @@
-#include "PeliTulos.h"
+#include "GameRecord.h"
 #include "SqliteDatabase.h"
-#include "TulosKanta.h"
-#include "TulosKirjuri.h"
+#include "ResultsStore.h"
+#include "GameRecorder.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -12,18 +12,18 @@
 
 // The results database on files of its own: upgrade, damaged and newer files, a folder
 // that cannot be written, two games writing at once, and which words the drill takes.
-class tst_TulosKanta : public QObject
+class tst_ResultsStore : public QObject
 {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> FDir;
 
     QString folder() const { return FDir->filePath("data"); }
-    QString file() const { return QDir(folder()).filePath(TulosKanta::FileName); }
+    QString file() const { return QDir(folder()).filePath(ResultsStore::FileName); }
 
-    static PeliTulos game(int score, const QString &list = QString(), const QDateTime &started = QDateTime::currentDateTimeUtc())
+    static GameRecord game(int score, const QString &list = QString(), const QDateTime &started = QDateTime::currentDateTimeUtc())
     {
-        PeliTulos g;
+        GameRecord g;
         g.started = started;
         g.playedMs = 60000;
         g.level = "Hacker";
@@ -32,13 +32,13 @@ class tst_TulosKanta : public QObject
         g.score = score;
         g.wordsHit = score / 55;
         g.charsHit = score / 11;
-        g.how = PeliTulos::NewGame;
-        PeliTulos::Yritys y;
-        y.rivi = QStringList{"kissa", "katt", "cat"};
+        g.how = GameRecord::NewGame;
+        GameRecord::Attempt y;
+        y.row = QStringList{"kissa", "katt", "cat"};
         y.hits = 1;
         y.runAfter = 1;
         y.lastHit = started;
-        g.yritykset << y;
+        g.attempts << y;
         return g;
     }
 
@@ -59,7 +59,7 @@ class tst_TulosKanta : public QObject
     QStringList asideFiles() const
     {
         // The file itself; its log and index go aside with it.
-        QStringList files = QDir(folder()).entryList({QString(TulosKanta::FileName) + ".broken-*"}, QDir::Files);
+        QStringList files = QDir(folder()).entryList({QString(ResultsStore::FileName) + ".broken-*"}, QDir::Files);
         files.removeIf([](const QString &f) { return f.endsWith("-wal") || f.endsWith("-shm"); });
         return files;
     }
@@ -108,15 +108,15 @@ private slots:
         QFETCH(int, gamesBefore);
         if (!sql.isNull())
             write(file(), sql);
-        TulosKanta kanta(folder());
-        QVERIFY2(kanta.open(), qPrintable(kanta.problem()));
-        QVERIFY(kanta.takeNotice().isEmpty());
-        QCOMPARE(scalar(kanta.database(), "PRAGMA user_version"), qint64(TulosKanta::SchemaVersion));
-        QVERIFY(kanta.record(game(110)));
-        QCOMPARE(scalar(kanta.database(), "SELECT count(*) FROM games"), qint64(gamesBefore + 1));
+        ResultsStore store(folder());
+        QVERIFY2(store.open(), qPrintable(store.problem()));
+        QVERIFY(store.takeNotice().isEmpty());
+        QCOMPARE(scalar(store.database(), "PRAGMA user_version"), qint64(ResultsStore::SchemaVersion));
+        QVERIFY(store.record(game(110)));
+        QCOMPARE(scalar(store.database(), "SELECT count(*) FROM games"), qint64(gamesBefore + 1));
         if (gamesBefore > 0) {
-            QCOMPARE(kanta.best("", "", "Guru", 10).value(0).score, 220);
-            QCOMPARE(kanta.mostMissed(10).value(0).rivi, QStringList({"talo", "hus", "house"}));
+            QCOMPARE(store.best("", "", "Guru", 10).value(0).score, 220);
+            QCOMPARE(store.mostMissed(10).value(0).row, QStringList({"talo", "hus", "house"}));
         }
         QVERIFY(asideFiles().isEmpty());
     }
@@ -133,7 +133,7 @@ private slots:
     {
         QFETCH(int, kind);
         {
-            TulosKanta first(folder());
+            ResultsStore first(folder());
             QVERIFY(first.open());
             for (int i = 0; i < 200; ++i)
                 QVERIFY(first.record(game(55 + i)));
@@ -153,19 +153,19 @@ private slots:
         const QByteArray before = (f.seek(0), f.readAll());
         f.close();
 
-        TulosKanta kanta(folder());
-        QVERIFY2(kanta.open(), qPrintable(kanta.problem()));
-        const QString notice = kanta.takeNotice();
+        ResultsStore store(folder());
+        QVERIFY2(store.open(), qPrintable(store.problem()));
+        const QString notice = store.takeNotice();
         QVERIFY2(notice.contains(".broken-"), qPrintable(notice));
         QVERIFY(notice.contains(kind == 1 ? "uudempi versio" : "vioittunut"));
-        QVERIFY(kanta.takeNotice().isEmpty());
+        QVERIFY(store.takeNotice().isEmpty());
         QCOMPARE(asideFiles().size(), 1);
         QFile aside(QDir(folder()).filePath(asideFiles().first()));
         QVERIFY(aside.open(QIODevice::ReadOnly));
         QCOMPARE(aside.readAll(), before);
-        QVERIFY(kanta.record(game(77)));
-        QCOMPARE(kanta.best("", "", "Hacker", 10).size(), 1);
-        QCOMPARE(scalar(kanta.database(), "PRAGMA user_version"), qint64(TulosKanta::SchemaVersion));
+        QVERIFY(store.record(game(77)));
+        QCOMPARE(store.best("", "", "Hacker", 10).size(), 1);
+        QCOMPARE(scalar(store.database(), "PRAGMA user_version"), qint64(ResultsStore::SchemaVersion));
     }
 
     // A path under a regular file: no one, root included, can make that folder.
@@ -174,41 +174,41 @@ private slots:
         QFile blocker(FDir->filePath("file"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        TulosKanta kanta(FDir->filePath("file/data"));
-        QVERIFY(!kanta.open());
-        QVERIFY2(kanta.problem().startsWith("Tuloksia ei voi tallentaa"), qPrintable(kanta.problem()));
+        ResultsStore store(FDir->filePath("file/data"));
+        QVERIFY(!store.open());
+        QVERIFY2(store.problem().startsWith("Tuloksia ei voi tallentaa"), qPrintable(store.problem()));
 
-        TulosKirjuri kirjuri(&kanta);
-        QSignalSpy recorded(&kirjuri, &TulosKirjuri::recorded);
-        kirjuri.hit({"a", "b", "c"}, 0, -1, 1, 11);
-        kirjuri.gameEnded(PeliTulos::GameOver);
+        GameRecorder recorder(&store);
+        QSignalSpy recorded(&recorder, &GameRecorder::recorded);
+        recorder.hit({"a", "b", "c"}, 0, -1, 1, 11);
+        recorder.gameEnded(GameRecord::GameOver);
         QCOMPARE(recorded.size(), 1);
-        QCOMPARE(kirjuri.unsaved(), 1);
-        QVERIFY(!kanta.problem().isEmpty());
+        QCOMPARE(recorder.unsaved(), 1);
+        QVERIFY(!store.problem().isEmpty());
     }
 
     // A full disk, made by a page limit: the game stays in memory and goes in at the next end.
     void fullDisk()
     {
-        TulosKanta kanta(folder());
-        QVERIFY(kanta.open());
-        const qint64 pages = scalar(kanta.database(), "PRAGMA page_count");
-        QVERIFY(kanta.database().exec(QString("PRAGMA max_page_count = %1").arg(pages)));
-        TulosKirjuri kirjuri(&kanta);
+        ResultsStore store(folder());
+        QVERIFY(store.open());
+        const qint64 pages = scalar(store.database(), "PRAGMA page_count");
+        QVERIFY(store.database().exec(QString("PRAGMA max_page_count = %1").arg(pages)));
+        GameRecorder recorder(&store);
         for (int i = 0; i < 50; ++i)
-            kirjuri.hit({QString("sana%1").arg(i), "ord", QString(3000, 'x')}, 0, -1, 4, 44 * (i + 1));
-        kirjuri.gameEnded(PeliTulos::GameOver);
-        QCOMPARE(kirjuri.unsaved(), 1);
-        QVERIFY2(kanta.problem().contains(QString::fromUtf8("levy on täynnä")), qPrintable(kanta.problem()));
-        QCOMPARE(scalar(kanta.database(), "SELECT count(*) FROM games"), qint64(0));
+            recorder.hit({QString("sana%1").arg(i), "ord", QString(3000, 'x')}, 0, -1, 4, 44 * (i + 1));
+        recorder.gameEnded(GameRecord::GameOver);
+        QCOMPARE(recorder.unsaved(), 1);
+        QVERIFY2(store.problem().contains(QString::fromUtf8("levy on täynnä")), qPrintable(store.problem()));
+        QCOMPARE(scalar(store.database(), "SELECT count(*) FROM games"), qint64(0));
 
-        QVERIFY(kanta.database().exec("PRAGMA max_page_count = 1000000"));
-        kirjuri.hit({"kissa", "katt", "cat"}, 0, -1, 5, 55);
-        kirjuri.gameEnded(PeliTulos::NewGame);
-        QCOMPARE(kirjuri.unsaved(), 0);
-        QVERIFY(kanta.problem().isEmpty());
-        QCOMPARE(scalar(kanta.database(), "SELECT count(*) FROM games"), qint64(2));
-        QCOMPARE(kanta.best("", "", "", 10).value(0).score, 2200);
+        QVERIFY(store.database().exec("PRAGMA max_page_count = 1000000"));
+        recorder.hit({"kissa", "katt", "cat"}, 0, -1, 5, 55);
+        recorder.gameEnded(GameRecord::NewGame);
+        QCOMPARE(recorder.unsaved(), 0);
+        QVERIFY(store.problem().isEmpty());
+        QCOMPARE(scalar(store.database(), "SELECT count(*) FROM games"), qint64(2));
+        QCOMPARE(store.best("", "", "", 10).value(0).score, 2200);
     }
 
     // Two processes, each this program in its child mode, record at the same time.
@@ -228,41 +228,41 @@ private slots:
             QCOMPARE(child->exitStatus(), QProcess::NormalExit);
             QCOMPARE(child->exitCode(), 0);
         }
-        TulosKanta kanta(folder());
-        QVERIFY(kanta.open());
-        QCOMPARE(scalar(kanta.database(), "SELECT count(*) FROM games"), qint64(2 * Games));
+        ResultsStore store(folder());
+        QVERIFY(store.open());
+        QCOMPARE(scalar(store.database(), "SELECT count(*) FROM games"), qint64(2 * Games));
         for (int i = 0; i < 2; ++i)
-            QCOMPARE(kanta.progress(QString("lista%1").arg(i), "abc").size(), Games);
+            QCOMPARE(store.progress(QString("lista%1").arg(i), "abc").size(), Games);
         // Both counted the shared word: every hit is there.
-        QCOMPARE(scalar(kanta.database(), "SELECT hits FROM word_attempts"), qint64(2 * Games));
+        QCOMPARE(scalar(store.database(), "SELECT hits FROM word_attempts"), qint64(2 * Games));
     }
 
     // Games go in the order recorded, whatever the clock said.
     void clockBackwards()
     {
-        TulosKanta kanta(folder());
-        QVERIFY(kanta.open());
+        ResultsStore store(folder());
+        QVERIFY(store.open());
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        QVERIFY(kanta.record(game(110, "omat.tsv", now)));
-        QVERIFY(kanta.record(game(220, "omat.tsv", now.addDays(-3))));
-        QVERIFY(kanta.record(game(55, "omat.tsv", now.addSecs(-60))));
-        const QVector<TulosKanta::Peli> order = kanta.progress("omat.tsv", "abc");
+        QVERIFY(store.record(game(110, "omat.tsv", now)));
+        QVERIFY(store.record(game(220, "omat.tsv", now.addDays(-3))));
+        QVERIFY(store.record(game(55, "omat.tsv", now.addSecs(-60))));
+        const QVector<ResultsStore::Game> order = store.progress("omat.tsv", "abc");
         QCOMPARE(order.size(), 3);
         QCOMPARE(order.at(0).score, 110);
         QCOMPARE(order.at(1).score, 220);
         QCOMPARE(order.at(2).score, 55);
-        QCOMPARE(kanta.latestGame(), order.at(2).id);
-        QCOMPARE(kanta.best("omat.tsv", "abc", "Hacker", 2).value(0).score, 220);
+        QCOMPARE(store.latestGame(), order.at(2).id);
+        QCOMPARE(store.best("omat.tsv", "abc", "Hacker", 2).value(0).score, 220);
     }
 
     void csv()
     {
-        TulosKanta kanta(folder());
-        QVERIFY(kanta.open());
-        QVERIFY(kanta.record(game(110, QString::fromUtf8("sanat, \"uudet\"\nä.tsv"))));
+        ResultsStore store(folder());
+        QVERIFY(store.open());
+        QVERIFY(store.record(game(110, QString::fromUtf8("sanat, \"uudet\"\nä.tsv"))));
         QBuffer out;
         QVERIFY(out.open(QIODevice::WriteOnly));
-        QVERIFY(kanta.writeCsv(&out));
+        QVERIFY(store.writeCsv(&out));
         const QString text = QString::fromUtf8(out.data());
         const QStringList lines = text.split("\r\n");
         QCOMPARE(lines.size(), 3);
@@ -298,28 +298,28 @@ private slots:
     {
         QFETCH(QString, history);
         QFETCH(bool, due);
-        TulosKanta kanta(folder());
-        QVERIFY(kanta.open());
-        TulosKirjuri kirjuri(&kanta);
+        ResultsStore store(folder());
+        QVERIFY(store.open());
+        GameRecorder recorder(&store);
         const QStringList word = {"talo", "hus", "house"};
         const QStringList other = {"kissa", "katt", "cat"};
         for (const QString &played : history.split('|')) {
             // @: this game shows Swedish and asks for English.
-            const int kieli = played.contains('@') ? 1 : 0;
-            const int vastaus = played.contains('@') ? 2 : -1;
+            const int language = played.contains('@') ? 1 : 0;
+            const int answer = played.contains('@') ? 2 : -1;
             for (QChar c : played) {
                 if (c == 'H')
-                    kirjuri.hit(word, kieli, vastaus, 4, 44);
+                    recorder.hit(word, language, answer, 4, 44);
                 else if (c == 'M')
-                    kirjuri.miss(word, kieli, vastaus);
+                    recorder.miss(word, language, answer);
             }
             if (!played.contains('0'))
-                kirjuri.hit(other, kieli, vastaus, 5, 99);
-            kirjuri.gameEnded(PeliTulos::NewGame);
+                recorder.hit(other, language, answer, 5, 99);
+            recorder.gameEnded(GameRecord::NewGame);
         }
-        QCOMPARE(kirjuri.unsaved(), 0);
-        QCOMPARE(kanta.dueWords().contains(word), due);
-        QVERIFY(!kanta.dueWords().contains(other));
+        QCOMPARE(recorder.unsaved(), 0);
+        QCOMPARE(store.dueWords().contains(word), due);
+        QVERIFY(!store.dueWords().contains(other));
     }
 };
 
@@ -328,13 +328,13 @@ int main(int argc, char **argv)
 {
     if (argc == 5 && QByteArray(argv[1]) == "--record") {
         QCoreApplication app(argc, argv);
-        TulosKanta kanta(QString::fromLocal8Bit(argv[2]));
-        if (!kanta.open())
+        ResultsStore store(QString::fromLocal8Bit(argv[2]));
+        if (!store.open())
             return 2;
         const int count = QByteArray(argv[3]).toInt();
         const QString list = QStringLiteral("lista%1").arg(QString::fromLocal8Bit(argv[4]));
         for (int i = 0; i < count; ++i) {
-            PeliTulos g;
+            GameRecord g;
             g.started = QDateTime::currentDateTimeUtc();
             g.level = "Hacker";
             g.listName = list;
@@ -342,21 +342,21 @@ int main(int argc, char **argv)
             g.score = 11 * (i + 1);
             g.wordsHit = 1;
             g.charsHit = i + 1;
-            PeliTulos::Yritys y;
-            y.rivi = QStringList{"kissa", "katt", "cat"};
+            GameRecord::Attempt y;
+            y.row = QStringList{"kissa", "katt", "cat"};
             y.hits = 1;
             y.runAfter = 1;
-            g.yritykset << y;
-            if (!kanta.record(g)) {
-                fprintf(stderr, "%s\n", qPrintable(kanta.problem()));
+            g.attempts << y;
+            if (!store.record(g)) {
+                fprintf(stderr, "%s\n", qPrintable(store.problem()));
                 return 1;
             }
         }
         return 0;
     }
     QCoreApplication app(argc, argv);
-    tst_TulosKanta test;
+    tst_ResultsStore test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_TulosKanta.moc"
+#include "tst_ResultsStore.moc"

@@ -1,4 +1,4 @@
-#include "KehitysKaavio.h"
+#include "ProgressChart.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -11,7 +11,7 @@ const QColor ScoreColor(0x1f, 0x5f, 0xbf);
 const QColor SpeedColor(0xc0, 0x50, 0x10);
 } // namespace
 
-KehitysKaavio::KehitysKaavio(QWidget *parent)
+ProgressChart::ProgressChart(QWidget *parent)
     : QWidget(parent)
 {
     setAutoFillBackground(true);
@@ -19,13 +19,13 @@ KehitysKaavio::KehitysKaavio(QWidget *parent)
     setAccessibleName(QStringLiteral("Kehitys"));
 }
 
-void KehitysKaavio::setGames(const QVector<TulosKanta::Peli> &games)
+void ProgressChart::setGames(const QVector<ResultsStore::Game> &games)
 {
     FGames = games;
     update();
 }
 
-double KehitysKaavio::niceStep(double top, int maxSteps)
+double ProgressChart::niceStep(double top, int maxSteps)
 {
     if (top <= 0 || maxSteps < 1)
         return 1;
@@ -38,7 +38,7 @@ double KehitysKaavio::niceStep(double top, int maxSteps)
     return std::max(1.0, 10 * power);
 }
 
-QVector<int> KehitysKaavio::dateLabels(int count, int width, int labelWidth)
+QVector<int> ProgressChart::dateLabels(int count, int width, int labelWidth)
 {
     QVector<int> at;
     if (count <= 0 || labelWidth <= 0)
@@ -55,7 +55,7 @@ QVector<int> KehitysKaavio::dateLabels(int count, int width, int labelWidth)
     return at;
 }
 
-void KehitysKaavio::paintEvent(QPaintEvent *)
+void ProgressChart::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -83,7 +83,7 @@ void KehitysKaavio::paintEvent(QPaintEvent *)
 
     int topScore = 0;
     double topSpeed = 0;
-    for (const TulosKanta::Peli &g : FGames) {
+    for (const ResultsStore::Game &g : FGames) {
         topScore = std::max(topScore, g.score);
         topSpeed = std::max(topSpeed, g.charsPerMinute);
     }

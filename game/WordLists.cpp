@@ -1,4 +1,4 @@
-#include "OmatSanat.h"
+#include "WordLists.h"
 
 #include "Dialogs.h"
 #include "ImportJob.h"
@@ -61,9 +61,9 @@ QString defaultAskFile(QWidget *parent, const QString &folder)
 
 } // namespace
 
-const char *const OmatSanat::SettingsKey = "words/list";
+const char *const WordLists::SettingsKey = "words/list";
 
-OmatSanat::OmatSanat(TKLauta *board, QAction *builtIn, QAction *listName, QObject *parent)
+WordLists::WordLists(TKLauta *board, QAction *builtIn, QAction *listName, QObject *parent)
     : QObject(parent), askFile(defaultAskFile), FBoard(board), FBuiltIn(builtIn),
       FListName(listName), FBuiltInDb(board->DbName()), FBuiltInTable(board->TableName()),
       FFolder(dataDir())
@@ -74,9 +74,9 @@ OmatSanat::OmatSanat(TKLauta *board, QAction *builtIn, QAction *listName, QObjec
     showChoice();
 }
 
-OmatSanat::~OmatSanat() = default;
+WordLists::~WordLists() = default;
 
-void OmatSanat::setLanguageItems(const QList<QAction *> &shown, const QList<QAction *> &answers,
+void WordLists::setLanguageItems(const QList<QAction *> &shown, const QList<QAction *> &answers,
                                  QAction *sameAsShown)
 {
     FShown = shown;
@@ -84,18 +84,18 @@ void OmatSanat::setLanguageItems(const QList<QAction *> &shown, const QList<QAct
     FSameAsShown = sameAsShown;
 }
 
-QString OmatSanat::dataDir()
+QString WordLists::dataDir()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
-QString OmatSanat::chooseFile(QWidget *parent) const
+QString WordLists::chooseFile(QWidget *parent) const
 {
     const QString folder = FFile.isEmpty() ? QDir::homePath() : QFileInfo(FFile).absolutePath();
     return askFile(parent, folder);
 }
 
-bool OmatSanat::atStart(const QString &commandLineFile)
+bool WordLists::atStart(const QString &commandLineFile)
 {
     FStartFile = commandLineFile;
     FStartHow = ForThisRun;
@@ -107,7 +107,7 @@ bool OmatSanat::atStart(const QString &commandLineFile)
     return FWaiting;
 }
 
-bool OmatSanat::openAtStart()
+bool WordLists::openAtStart()
 {
     if (!FWaiting)
         return false;
@@ -131,32 +131,32 @@ bool OmatSanat::openAtStart()
         QSettings().remove(QLatin1String(SettingsKey));
         if (!readFrom.isEmpty())
             QFile::remove(readFrom);
-        Varoitus(QStringLiteral("Edellisellä kerralla avattua sanalistaa ei enää löydy:\n%1\n%2")
+        ShowCaution(QStringLiteral("Edellisellä kerralla avattua sanalistaa ei enää löydy:\n%1\n%2")
                         .arg(QDir::toNativeSeparators(path), QString::fromUtf8(OwnWords)));
     } else {
         // The list is still there: it stays remembered, and plays again once it can.
-        Varoitus(QStringLiteral("Sanalistaa ”%1” ei voi käyttää.\n%2\n%3")
+        ShowCaution(QStringLiteral("Sanalistaa ”%1” ei voi käyttää.\n%2\n%3")
                         .arg(fileName(path), why, QString::fromUtf8(OwnWords)));
     }
     return false;
 }
 
-void OmatSanat::sayIfEmpty() const
+void WordLists::sayIfEmpty() const
 {
-    if (!FBoard->TauluTyhja())
+    if (!FBoard->tableEmpty())
         return;
     const QString name = FFile.isEmpty() ? FBoard->DbName() : fileName(FFile);
-    Varoitus(QStringLiteral("Sanatiedostossa ”%1” ei ole yhtään sanaa, joten palikat jäävät tyhjiksi.\n%2")
+    ShowCaution(QStringLiteral("Sanatiedostossa ”%1” ei ole yhtään sanaa, joten palikat jäävät tyhjiksi.\n%2")
                     .arg(name, QString::fromUtf8(OpenHint)));
 }
 
-bool OmatSanat::open(const QString &file, How how)
+bool WordLists::open(const QString &file, How how)
 {
     const QString path = QFileInfo(file).absoluteFilePath();
     QString why;
     const Outcome outcome = openList(path, path, how, why);
     if (outcome == Refused) {
-        Varoitus(QStringLiteral("Sanalistaa ”%1” ei voi käyttää.\n%2\n%3")
+        ShowCaution(QStringLiteral("Sanalistaa ”%1” ei voi käyttää.\n%2\n%3")
                         .arg(fileName(path), why,
                              QString::fromUtf8(how == Chosen ? StillOld : OwnWords)));
     }
@@ -165,7 +165,7 @@ bool OmatSanat::open(const QString &file, How how)
 
 // PATH is the list as the player named it, READFROM the file read: the list itself or,
 // when the list has gone, the copy made of it.
-OmatSanat::Outcome OmatSanat::openList(const QString &path, const QString &readFrom, How how, QString &why)
+WordLists::Outcome WordLists::openList(const QString &path, const QString &readFrom, How how, QString &why)
 {
     // One list at a time: a second one asked for while the first is read waits its turn
     // with the player, who can ask again.
@@ -176,7 +176,7 @@ OmatSanat::Outcome OmatSanat::openList(const QString &path, const QString &readF
     if (!importList(readFrom, list, spare))
         return Cancelled;
     why = list.database.isEmpty() ? sentence(list.report.error)
-                                  : FBoard->VaihdaTauluun(list.database, list.table, true);
+                                  : FBoard->switchTable(list.database, list.table, true);
     // The game's own copy that will not open is the copy's fault, never the list's: made
     // again from the list.
     if (!list.database.isEmpty() && !why.isEmpty() && list.database != readFrom) {
@@ -184,14 +184,14 @@ OmatSanat::Outcome OmatSanat::openList(const QString &path, const QString &readF
         if (!importList(readFrom, list, spare))
             return Cancelled;
         why = list.database.isEmpty() ? sentence(list.report.error)
-                                      : FBoard->VaihdaTauluun(list.database, list.table, true);
+                                      : FBoard->switchTable(list.database, list.table, true);
     }
     if (list.database.isEmpty() && why.isEmpty())
         why = sentence(QStringLiteral("siinä ei ole pelattavia sanoja"));
     if (!why.isEmpty())
         return Refused;
 
-    FBoard->SetOhitaTyhjat(true);
+    FBoard->setSkipsEmpty(true);
     FFile = path;
     if (spare) {
         // Another run could not find the copy: the list is read anew then, if chosen again.
@@ -214,15 +214,15 @@ OmatSanat::Outcome OmatSanat::openList(const QString &path, const QString &readF
     if (report)
         notes << list.report.summary();
     if (report)
-        Tiedoksi(notes.join(QLatin1Char('\n')), list.report.text());
+        ShowNotice(notes.join(QLatin1Char('\n')), list.report.text());
     else if (!notes.isEmpty())
-        Tiedoksi(notes.join(QLatin1Char('\n')));
+        ShowNotice(notes.join(QLatin1Char('\n')));
     return Opened;
 }
 
 // Reads READFROM on the import's thread while the window goes on; a progress box with
 // Cancel shows once it takes a while. False when the player cancelled.
-bool OmatSanat::importList(const QString &readFrom, WordImport::GameList &list, bool &spare)
+bool WordLists::importList(const QString &readFrom, WordImport::GameList &list, bool &spare)
 {
     ImportJob job(readFrom, FFolder.path(), [this] { return FFolder.spareDir(); });
     FJob = &job;
@@ -261,10 +261,10 @@ bool OmatSanat::importList(const QString &readFrom, WordImport::GameList &list, 
 
 // Greys out the languages the list has no words in and leaves them if they are in play;
 // gives what the player is told about it.
-QStringList OmatSanat::useLanguages(unsigned languages)
+QStringList WordLists::useLanguages(unsigned languages)
 {
     QStringList notes;
-    const auto has = [languages](int kieli) { return kieli >= 0 && kieli < Languages && (languages >> kieli) & 1u; };
+    const auto has = [languages](int language) { return language >= 0 && language < Languages && (languages >> language) & 1u; };
     for (int i = 0; i < FShown.size() && i < Languages; ++i)
         FShown.at(i)->setEnabled(has(i));
     for (int i = 0; i < FAnswers.size() && i < Languages; ++i)
@@ -274,42 +274,42 @@ QStringList OmatSanat::useLanguages(unsigned languages)
         ++first;
     if (first == Languages)
         return notes;
-    const int kieli = FBoard->Kieli();
-    if (!has(kieli) && kieli >= 0 && kieli < Languages) {
+    const int language = FBoard->Kieli();
+    if (!has(language) && language >= 0 && language < Languages) {
         FBoard->SetKieli(first);
         if (first < FShown.size())
             FShown.at(first)->setChecked(true);
         notes << QStringLiteral("Sanalistassa ”%1” ei ole %2 sanoja, joten peli näyttää sen %3 sanat.")
-                     .arg(fileName(FFile), QString::fromUtf8(LanguageWords[kieli]),
+                     .arg(fileName(FFile), QString::fromUtf8(LanguageWords[language]),
                           QString::fromUtf8(LanguageShown[first]));
     }
-    const int vastaus = FBoard->VastausKieli();
-    if (vastaus >= 0 && !has(vastaus)) {
+    const int answer = FBoard->answerLanguage();
+    if (answer >= 0 && !has(answer)) {
         // For this list only: the player's choice stays in the settings for the next one.
-        FBoard->SetVastausKieli(-1);
+        FBoard->setAnswerLanguage(-1);
         if (FSameAsShown)
             FSameAsShown->setChecked(true);
         notes << QStringLiteral("Sanalistassa ei ole %1 sanoja, joten vastaat samalla kielellä, "
                                 "jolla sana näkyy palikassa.")
-                     .arg(QString::fromUtf8(LanguageWords[vastaus]));
+                     .arg(QString::fromUtf8(LanguageWords[answer]));
     }
     return notes;
 }
 
-bool OmatSanat::useBuiltIn()
+bool WordLists::useBuiltIn()
 {
     if (FFile.isEmpty() || FJob) {
         showChoice();
         return false;
     }
-    const QString why = FBoard->VaihdaTauluun(FBuiltInDb, FBuiltInTable, false);
+    const QString why = FBoard->switchTable(FBuiltInDb, FBuiltInTable, false);
     if (!why.isEmpty()) {
         showChoice();
-        Varoitus(QStringLiteral("Pelin omia sanoja ei voi avata.\n%1\n%2")
+        ShowCaution(QStringLiteral("Pelin omia sanoja ei voi avata.\n%1\n%2")
                         .arg(why, QString::fromUtf8(StillOld)));
         return false;
     }
-    FBoard->SetOhitaTyhjat(false);
+    FBoard->setSkipsEmpty(false);
     for (QAction *item : FShown + FAnswers)
         item->setEnabled(true);
     FFile.clear();
@@ -319,7 +319,7 @@ bool OmatSanat::useBuiltIn()
     return true;
 }
 
-void OmatSanat::showChoice()
+void WordLists::showChoice()
 {
     FBuiltIn->setChecked(FFile.isEmpty());
     FListName->setVisible(!FFile.isEmpty());

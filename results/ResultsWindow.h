@@ -4,23 +4,23 @@
 
 #include <functional>
 
-class KehitysKaavio;
+class ProgressChart;
 class QLabel;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
-class TulosKanta;
+class ResultsStore;
 
 // The Results window "Tulokset": the best games of the list and level in play, the
 // progress of that list, the most-missed words, and every game saved as CSV. Not modal:
 // the game goes on beside it, and it refreshes when a game ends.
-class TulosIkkuna : public QWidget
+class ResultsWindow : public QWidget
 {
     Q_OBJECT
 public:
     // What is in play now: the list's name and fingerprint (empty for the game's own
     // words) and the level.
-    struct Valinta
+    struct Selection
     {
         QString listName;
         QString fingerprint;
@@ -30,7 +30,7 @@ public:
     static constexpr int BestCount = 10;
     static constexpr int MissedCount = 30;
 
-    TulosIkkuna(TulosKanta *kanta, std::function<Valinta()> valinta, QWidget *parent = nullptr);
+    ResultsWindow(ResultsStore *store, std::function<Selection()> selection, QWidget *parent = nullptr);
 
     void refresh();
     // Why results cannot be saved; empty hides the line.
@@ -43,20 +43,20 @@ public:
     QTabWidget *tabs() const { return FTabs; }
     QTableWidget *bestTable() const { return FBest; }
     QTableWidget *missedTable() const { return FMissed; }
-    KehitysKaavio *chart() const { return FChart; }
+    ProgressChart *chart() const { return FChart; }
     QLabel *problemLabel() const { return FProblem; }
     QPushButton *csvButton() const { return FCsv; }
 
 private:
     void loadPage(int index);
 
-    TulosKanta *FKanta;
-    std::function<Valinta()> FValinta;
+    ResultsStore *FStore;
+    std::function<Selection()> FSelection;
     QLabel *FProblem;
     QLabel *FHeading;
     QTabWidget *FTabs;
     QTableWidget *FBest;
-    KehitysKaavio *FChart;
+    ProgressChart *FChart;
     QTableWidget *FMissed;
     QPushButton *FCsv;
     bool FStale = true;

@@ -1,6 +1,6 @@
-#include "PeliTulos.h"
+#include "GameRecord.h"
 
-QString PeliTulos::howName(How how)
+QString GameRecord::howName(How how)
 {
     switch (how) {
     case GameOver:
@@ -21,7 +21,7 @@ QString PeliTulos::howName(How how)
     return QString();
 }
 
-QString PeliTulos::howText(const QString &name)
+QString GameRecord::howText(const QString &name)
 {
     static const QHash<QString, QString> texts = {
         {QStringLiteral("gameover"), QStringLiteral("peli loppui")},

@@ -1,4 +1,4 @@
-#include "Tauko.h"
+#include "GamePause.h"
 
 #include "Guard.h"
 #include "Timer.h"
@@ -8,11 +8,11 @@
 #include <QLabel>
 #include <QWidget>
 
-const char *const Tauko::CoverTitle = "Tauko";
-const char *const Tauko::ResumeHint = "Jatka painamalla Pause tai Ctrl+P.<br>F2 aloittaa uuden pelin.";
-const char *const Tauko::BoxHint = "Peli jatkuu, kun suljet ikkunan.";
+const char *const GamePause::CoverTitle = "Tauko";
+const char *const GamePause::ResumeHint = "Jatka painamalla Pause tai Ctrl+P.<br>F2 aloittaa uuden pelin.";
+const char *const GamePause::BoxHint = "Peli jatkuu, kun suljet ikkunan.";
 
-Tauko::Tauko(QAction *item, QWidget *board, QWidget *input, QObject *parent)
+GamePause::GamePause(QAction *item, QWidget *board, QWidget *input, QObject *parent)
     : QObject(parent)
     , FItem(item)
     , FBoard(board)
@@ -25,7 +25,7 @@ Tauko::Tauko(QAction *item, QWidget *board, QWidget *input, QObject *parent)
     connect(item, &QAction::toggled, this, [this](bool on) { guarded([this, on] { setPaused(on); }); });
 
     // Opaque, in the colours of the panel below the board, so no word shows through.
-    FCover->setObjectName(QStringLiteral("TaukoCover"));
+    FCover->setObjectName(QStringLiteral("PauseCover"));
     FCover->setAutoFillBackground(true);
     QPalette colours = FCover->palette();
     colours.setColor(QPalette::Window, Qt::black);
@@ -40,7 +40,7 @@ Tauko::Tauko(QAction *item, QWidget *board, QWidget *input, QObject *parent)
     board->installEventFilter(this);
 }
 
-void Tauko::setPaused(bool on)
+void GamePause::setPaused(bool on)
 {
     if (on == FPaused)
         return;
@@ -49,27 +49,27 @@ void Tauko::setPaused(bool on)
     apply();
 }
 
-void Tauko::hold()
+void GamePause::hold()
 {
     ++FHolds;
     apply();
 }
 
-void Tauko::release()
+void GamePause::release()
 {
     if (FHolds > 0)
         --FHolds;
     apply();
 }
 
-bool Tauko::eventFilter(QObject *watched, QEvent *event)
+bool GamePause::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == FBoard && event->type() == QEvent::Resize)
         FCover->setGeometry(FBoard->rect());
     return QObject::eventFilter(watched, event);
 }
 
-void Tauko::apply()
+void GamePause::apply()
 {
     // The cover goes with the board.
     if (!FBoard)
@@ -108,14 +108,14 @@ void Tauko::apply()
     repaintWindow();
 }
 
-void Tauko::showCoverText()
+void GamePause::showCoverText()
 {
     const char *hint = FPaused ? ResumeHint : BoxHint;
     FCover->setText(QStringLiteral("<p style=\"font-size:64px; font-weight:bold\">%1</p><p>%2</p>")
                         .arg(QString::fromUtf8(CoverTitle), QString::fromUtf8(hint)));
 }
 
-void Tauko::repaintWindow()
+void GamePause::repaintWindow()
 {
     // The cover spans over half the window: as with a new background, the whole window
     // goes out at once rather than through the X11 backing store's copy buffer.

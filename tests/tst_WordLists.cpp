@@ -2,13 +2,13 @@
 #include "KPalikka.h"
 #include "KelmosError.h"
 #include "Lautha.h"
-#include "OmatSanat.h"
+#include "WordLists.h"
 #include "DataFolder.h"
 #include "GameWindowFixture.h"
 #include "SqliteDatabase.h"
 #include "TestSupport.h"
 #include "Timer.h"
-#include "Tulokset.h"
+#include "GameResults.h"
 #include "WordImport.h"
 
 #include <QCoreApplication>
@@ -30,7 +30,7 @@
 // The game window with word lists of the player's own: the game's own database beside the
 // test program, the lists in a folder of their own, settings and imported lists in Qt's
 // test-mode folders.
-class tst_OmatSanat : public QObject, private GameWindowFixture
+class tst_WordLists : public QObject, private GameWindowFixture
 {
     Q_OBJECT
 
@@ -84,7 +84,7 @@ private:
         for (int i = 0; i < TFormTesti::BlockCount; ++i)
             F->AnnaPalikka(i)->SetTimerActive(false);
         // A list named or remembered opens once the event loop runs.
-        QTRY_VERIFY_WITH_TIMEOUT(!F->omatSanat()->waiting(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!F->wordLists()->waiting(), 20000);
         F->Timer1->setEnabled(false);
     }
 
@@ -127,7 +127,7 @@ private:
                + QFileInfo(path).lastModified().toString(Qt::ISODateWithMs).toUtf8();
     }
 
-    static QString remembered() { return QSettings().value(OmatSanat::SettingsKey).toString(); }
+    static QString remembered() { return QSettings().value(WordLists::SettingsKey).toString(); }
 
     // The languages offered, as "fi sv en" with a dash for each greyed-out one, in both menus.
     QString offered() const
@@ -157,12 +157,12 @@ private:
         return file;
     }
 
-    static QString copyOf(const QString &file) { return DataFolder(OmatSanat::dataDir()).copyOf(file); }
+    static QString copyOf(const QString &file) { return DataFolder(WordLists::dataDir()).copyOf(file); }
 
     // What the import left in the data folder; the results beside it are not its own.
     static QStringList importFiles()
     {
-        QStringList names = QDir(OmatSanat::dataDir()).entryList(QDir::Files | QDir::Hidden);
+        QStringList names = QDir(WordLists::dataDir()).entryList(QDir::Files | QDir::Hidden);
         names.removeIf([](const QString &name) { return name.startsWith("tulokset.sqlite"); });
         return names;
     }
@@ -183,9 +183,9 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName("kelmos");
-        QCoreApplication::setApplicationName("tst_OmatSanat");
+        QCoreApplication::setApplicationName("tst_WordLists");
         QVERIFY(QSettings().fileName().contains(".qttest"));
-        QVERIFY(OmatSanat::dataDir().contains(".qttest"));
+        QVERIFY(WordLists::dataDir().contains(".qttest"));
         QVERIFY(addPicture("a.bmp", Qt::red));
         enterPictures();
     }
@@ -195,7 +195,7 @@ private slots:
         makeWords(builtIn(), "fi");
         makeWords(list("omat.mdb"), "oma");
         QSettings().clear();
-        QDir(OmatSanat::dataDir()).removeRecursively();
+        QDir(WordLists::dataDir()).removeRecursively();
     }
 
     void cleanup() { F.reset(); }
@@ -205,7 +205,7 @@ private slots:
         leavePictures();
         QFile::remove(builtIn());
         QSettings().clear();
-        QDir(OmatSanat::dataDir()).removeRecursively();
+        QDir(WordLists::dataDir()).removeRecursively();
     }
 
     void fileMenu()
@@ -214,8 +214,8 @@ private slots:
         start();
         QList<QAction *> items = F->File1->actions();
         // The results' two items are tested with the results.
-        items.removeOne(F->tulokset()->practiseAction());
-        items.removeOne(F->tulokset()->resultsAction());
+        items.removeOne(F->results()->practiseAction());
+        items.removeOne(F->results()->resultsAction());
         QCOMPARE(items.size(), 7);
         QCOMPARE(items.at(0), F->New1);
         QCOMPARE(items.at(1), F->OpenList1);
@@ -233,7 +233,7 @@ private slots:
 
         // Ctrl+O with the menu closed asks for a file, starting in the home folder.
         QStringList asked;
-        F->omatSanat()->askFile = [&](QWidget *, const QString &folder) {
+        F->wordLists()->askFile = [&](QWidget *, const QString &folder) {
             asked << folder;
             return QString();
         };
@@ -254,7 +254,7 @@ private slots:
         BoxWatcher boxes;
         start();
         QStringList asked;
-        F->omatSanat()->askFile = [&](QWidget *, const QString &folder) {
+        F->wordLists()->askFile = [&](QWidget *, const QString &folder) {
             asked << folder;
             return list("omat.mdb");
         };
@@ -263,19 +263,19 @@ private slots:
         QCOMPARE(words(), expected("oma"));
         QCOMPARE(speeds().count(2), 1);
         QCOMPARE(speeds().count(0), 9);
-        QCOMPARE(F->pisteet(), 0);
+        QCOMPARE(F->score(), 0);
         shows("omat.mdb");
         QCOMPARE(remembered(), list("omat.mdb"));
-        QCOMPARE(F->omatSanat()->file(), list("omat.mdb"));
+        QCOMPARE(F->wordLists()->file(), list("omat.mdb"));
         type("oma3");
-        QCOMPARE(F->pisteet(), 44);
+        QCOMPARE(F->score(), 44);
         QCOMPARE(F->AnnaPalikka(3)->caption(), QString("oma10"));
         // The next dialog starts where the list is.
         F->OpenList1->trigger();
         QCOMPARE(asked.last(), FLists.path());
         // A file name is shown as it is, not as an access key.
         QVERIFY(QFile::copy(list("omat.mdb"), list("sinä & minä.mdb")));
-        F->AvaaSanalista(list("sinä & minä.mdb"));
+        F->openWordList(list("sinä & minä.mdb"));
         shows(QString::fromUtf8("sinä && minä.mdb"));
     }
 
@@ -283,7 +283,7 @@ private slots:
     {
         BoxWatcher boxes;
         start();
-        F->AvaaSanalista(list("omat.mdb"));
+        F->openWordList(list("omat.mdb"));
         start();
         QCOMPARE(words(), expected("oma"));
         shows("omat.mdb");
@@ -296,7 +296,7 @@ private slots:
     {
         makeWords(list("pois.mdb"), "pois");
         start();
-        F->AvaaSanalista(list("pois.mdb"));
+        F->openWordList(list("pois.mdb"));
         QCOMPARE(remembered(), list("pois.mdb"));
         F.reset();
         // Forgotten only when the game's copy has gone with it.
@@ -361,7 +361,7 @@ private slots:
         const QStringList before = words();
         const QVector<int> moving = speeds();
         BoxWatcher boxes;
-        F->AvaaSanalista(file);
+        F->openWordList(file);
         QCOMPARE(boxes.boxes.size(), 1);
         QCOMPARE(boxes.boxes.at(0).icon, QMessageBox::Warning);
         const QStringList lines = boxes.boxes.at(0).text.split('\n');
@@ -375,7 +375,7 @@ private slots:
         shows(QString());
         QVERIFY(remembered().isEmpty());
         type(before.at(4));
-        QCOMPARE(F->pisteet(), 11 * int(before.at(4).size()));
+        QCOMPARE(F->score(), 11 * int(before.at(4).size()));
         QCOMPARE(F->AnnaPalikka(4)->caption(), QString("fi20"));
     }
 
@@ -383,7 +383,7 @@ private slots:
     {
         BoxWatcher boxes;
         start();
-        F->AvaaSanalista(list("omat.mdb"));
+        F->openWordList(list("omat.mdb"));
         F->BuiltIn1->trigger();
         // The game's own table opens afresh: its words from the first row.
         QCOMPARE(words(), expected("fi"));
@@ -404,7 +404,7 @@ private slots:
     void builtInWordsGone()
     {
         start();
-        F->AvaaSanalista(list("omat.mdb"));
+        F->openWordList(list("omat.mdb"));
         QVERIFY(QFile::remove(builtIn()));
         BoxWatcher boxes;
         F->BuiltIn1->trigger();
@@ -423,7 +423,7 @@ private slots:
         makeWords(list("kerran.mdb"), "kerran");
         BoxWatcher boxes;
         start();
-        F->AvaaSanalista(list("omat.mdb"));
+        F->openWordList(list("omat.mdb"));
         start(list("kerran.mdb"));
         QCOMPARE(words(), expected("kerran"));
         shows("kerran.mdb");
@@ -492,15 +492,15 @@ private slots:
                                    "tai asentaa pelin uudelleen.")
                      .arg(reason));
         // The error path after it is the same as ever: no reset ran, the window is there.
-        QCOMPARE(F->pisteRaja(), 0);
+        QCOMPARE(F->scoreLimit(), 0);
         // A list of the player's own plays from there.
         makeWords(builtIn(), "fi");
-        F->AvaaSanalista(list("omat.mdb"));
+        F->openWordList(list("omat.mdb"));
         QCOMPARE(boxes.boxes.size(), 1);
         QCOMPARE(words(), expected("oma", 10));
-        QCOMPARE(F->pisteRaja(), 20);
+        QCOMPARE(F->scoreLimit(), 20);
         type("oma12");
-        QCOMPARE(F->pisteet(), 55);
+        QCOMPARE(F->score(), 55);
     }
 
     // A file outside the program folder is named by its full path.
@@ -546,7 +546,7 @@ private slots:
         F->New1Click();
         QCOMPARE(speeds().count(2), 1);
         type("");
-        QCOMPARE(F->pisteet(), 0);
+        QCOMPARE(F->score(), 0);
         QCOMPARE(boxes.boxes.size(), 1);
     }
 
@@ -565,14 +565,14 @@ private slots:
         const QByteArray before = fingerprint(list("sanat.tsv"));
         BoxWatcher boxes;
         start();
-        F->AvaaSanalista(list("sanat.tsv"));
+        F->openWordList(list("sanat.tsv"));
         QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join('\n')));
         const QStringList fi = QString::fromUtf8("pöytä äiti yö jää kynä vene").split(' ');
         QCOMPARE(words(), fi + fi.mid(0, 4));
         shows("sanat.tsv");
         QCOMPARE(remembered(), list("sanat.tsv"));
         type(QString::fromUtf8("jää"));
-        QCOMPARE(F->pisteet(), 33);
+        QCOMPARE(F->score(), 33);
         F->Svenska1->trigger();
         QVERIFY(words().contains(QString::fromUtf8("båt")));
         // Opened again at the next start from the database made the first time.
@@ -592,7 +592,7 @@ private slots:
         writeFile(list("viikko.txt"), "Viikon sanat\nomena\np\xc3\xa4\xc3\xa4ryn\xc3\xa4\nluumu\n");
         BoxWatcher boxes;
         start();
-        F->AvaaSanalista(list("viikko.txt"));
+        F->openWordList(list("viikko.txt"));
         QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join('\n')));
         QCOMPARE(words().mid(0, 3), QString::fromUtf8("omena päärynä luumu").split(' '));
         F->English1->trigger();
@@ -620,7 +620,7 @@ private slots:
             QCOMPARE(speeds(), QVector<int>(10, 0));
         };
         start();
-        F->AvaaSanalista(list("huono.tsv"));
+        F->openWordList(list("huono.tsv"));
         QCOMPARE(boxes.boxes.size(), 1);
         QCOMPARE(boxes.boxes.at(0).icon, QMessageBox::Information);
         QCOMPARE(boxes.boxes.at(0).text, report.summary());
@@ -646,7 +646,7 @@ private slots:
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("languages");
-        QTest::addColumn<int>("kieli");
+        QTest::addColumn<int>("language");
         QTest::addColumn<QString>("said");
         QTest::newRow("three languages") << "kolme.tsv" << QByteArray("kissa\tkatt\tcat\nkoira\thund\tdog\n")
                                          << -1 << "fi sv en" << 0 << "";
@@ -674,7 +674,7 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(int, answer);
         QFETCH(QString, languages);
-        QFETCH(int, kieli);
+        QFETCH(int, language);
         QFETCH(QString, said);
         if (name.endsWith(".mdb"))
             makeWordDb(list(name), "kelmos", {{QString(), "katt", "cat"}, {"", "hund", "dog"}});
@@ -685,17 +685,17 @@ private slots:
         if (answer >= 0)
             QList<QAction *>({F->Suomi2, F->Svenska2, F->English2}).at(answer)->trigger();
         BoxWatcher boxes;
-        F->AvaaSanalista(list(name));
+        F->openWordList(list(name));
         QCOMPARE(offered(), languages);
-        QCOMPARE(F->KLauta1->Kieli(), kieli);
-        QVERIFY(QList<QAction *>({F->Suomi1, F->Svenska1, F->English1}).at(kieli)->isChecked());
+        QCOMPARE(F->KLauta1->Kieli(), language);
+        QVERIFY(QList<QAction *>({F->Suomi1, F->Svenska1, F->English1}).at(language)->isChecked());
         QCOMPARE(boxes.texts(), said.isEmpty() ? QStringList() : QStringList({said}));
         if (!said.isEmpty())
             QCOMPARE(boxes.boxes.at(0).title, QString("Tiedoksi"));
         // No block shows an empty word, in any language offered.
         QVERIFY2(!words().contains(QString()), qPrintable(words().join(',')));
         if (answer >= 0 && !languages.contains("en")) {
-            QCOMPARE(F->KLauta1->VastausKieli(), -1);
+            QCOMPARE(F->KLauta1->answerLanguage(), -1);
             QVERIFY(F->Sameasshown1->isChecked());
         }
         // The game's own words offer every language again.
@@ -708,13 +708,13 @@ private slots:
     {
         const QString big = bigList(20000);
         start();
-        F->AvaaSanalista(list("omat.mdb"));
+        F->openWordList(list("omat.mdb"));
         const QStringList before = words();
         const QVector<int> moving = speeds();
         const QStringList copies = importFiles();
         QString label;
         int delay = 0;
-        connect(F->omatSanat(), &OmatSanat::importStarting, this, [&] {
+        connect(F->wordLists(), &WordLists::importStarting, this, [&] {
             auto *progress = F->findChild<QProgressDialog *>();
             QVERIFY(progress);
             label = progress->labelText();
@@ -725,7 +725,7 @@ private slots:
             cancel->click();
         });
         BoxWatcher boxes;
-        F->AvaaSanalista(big);
+        F->openWordList(big);
         QCOMPARE(label, QString::fromUtf8("Luetaan sanalistaa…"));
         QCOMPARE(delay, 300);
         QVERIFY(boxes.boxes.isEmpty());
@@ -742,17 +742,17 @@ private slots:
     {
         const QString big = bigList(100000);
         start();
-        F->AvaaSanalista(big);
+        F->openWordList(big);
         F.reset();
-        QDir(OmatSanat::dataDir()).removeRecursively();
+        QDir(WordLists::dataDir()).removeRecursively();
         QSettings().remove(DataFolder::SettingsKey);
         BoxWatcher boxes;
         F = std::make_unique<TFormTesti>();
-        QVERIFY(F->omatSanat()->waiting());
+        QVERIFY(F->wordLists()->waiting());
         bool shownFirst = false;
         QStringList waitingWords;
         QVector<int> waitingSpeeds;
-        connect(F->omatSanat(), &OmatSanat::importStarting, this, [&] {
+        connect(F->wordLists(), &WordLists::importStarting, this, [&] {
             shownFirst = F->isVisible();
             // A new game asked for meanwhile moves nothing and scores nothing.
             F->New1Click();
@@ -761,11 +761,11 @@ private slots:
             waitingSpeeds = speeds();
         });
         F->show();
-        QTRY_VERIFY_WITH_TIMEOUT(!F->omatSanat()->waiting(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!F->wordLists()->waiting(), 20000);
         QVERIFY(shownFirst);
         QCOMPARE(waitingWords, QStringList(10, QString()));
         QCOMPARE(waitingSpeeds, QVector<int>(10, 0));
-        QCOMPARE(F->pisteet(), 0);
+        QCOMPARE(F->score(), 0);
         QCOMPARE(words(), expected("iso"));
         QCOMPARE(speeds(), QVector<int>(10, 0));
         QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join('\n')));
@@ -778,7 +778,7 @@ private slots:
     {
         writeFile(list("pois.tsv"), "kissa\tkatt\tcat\nkoira\thund\tdog\n");
         start();
-        F->AvaaSanalista(list("pois.tsv"));
+        F->openWordList(list("pois.tsv"));
         F.reset();
         QVERIFY(QFile::remove(list("pois.tsv")));
         BoxWatcher boxes;
@@ -802,7 +802,7 @@ private slots:
     {
         makeWords(list("rikki.mdb"), "rikki");
         start();
-        F->AvaaSanalista(list("rikki.mdb"));
+        F->openWordList(list("rikki.mdb"));
         F.reset();
         writeFile(list("rikki.mdb"), QByteArray("SQLite format 3\0", 16) + QByteArray(300, 'Z'));
         BoxWatcher boxes;
@@ -832,7 +832,7 @@ private slots:
         QFETCH(QString, damage);
         writeFile(list("ehja.tsv"), "kissa\tkatt\tcat\nkoira\thund\tdog\n");
         start();
-        F->AvaaSanalista(list("ehja.tsv"));
+        F->openWordList(list("ehja.tsv"));
         F.reset();
         const QString copy = copyOf(list("ehja.tsv"));
         QVERIFY(QFile::exists(copy));
@@ -864,17 +864,17 @@ private slots:
         const QByteArray home = qgetenv("HOME");
         qputenv("HOME", list("home").toUtf8());
         const auto back = qScopeGuard([&] { qputenv("HOME", home); });
-        QVERIFY(OmatSanat::dataDir().startsWith(list("home/")));
+        QVERIFY(WordLists::dataDir().startsWith(list("home/")));
         writeFile(list("sanat.tsv"), "kissa\tkatt\tcat\nkoira\thund\tdog\n");
         BoxWatcher boxes;
         start();
-        F->AvaaSanalista(list("sanat.tsv"));
+        F->openWordList(list("sanat.tsv"));
         QCOMPARE(boxes.boxes.size(), 1);
         QCOMPARE(boxes.boxes.at(0).title, QString("Tiedoksi"));
         QCOMPARE(boxes.boxes.at(0).text,
                  QString::fromUtf8("Sanalistasta ei voi tehdä kopiota kansioon %1, joten peli ei muista "
                                    "listaa seuraavalla kerralla.")
-                     .arg(QDir::toNativeSeparators(OmatSanat::dataDir())));
+                     .arg(QDir::toNativeSeparators(WordLists::dataDir())));
         QCOMPARE(words().mid(0, 2), QStringList({"kissa", "koira"}));
         shows("sanat.tsv");
         QVERIFY(remembered().isEmpty());
@@ -890,13 +890,13 @@ private slots:
         QCOMPARE(report.leftOutCount(), 2);
         BoxWatcher boxes;
         start();
-        F->AvaaSanalista(list("rivit.mdb"));
+        F->openWordList(list("rivit.mdb"));
         QCOMPARE(boxes.boxes.size(), 1);
         QCOMPARE(boxes.boxes.at(0).icon, QMessageBox::Information);
         QCOMPARE(boxes.boxes.at(0).text, report.summary());
         QCOMPARE(words().mid(0, 3), QStringList({"kissa", "koira", "talo"}));
         type("koira");
-        QCOMPARE(F->pisteet(), 55);
+        QCOMPARE(F->score(), 55);
     }
 
     // A hand-made database with words no keyboard can type: cleaned as a text list is (a tab
@@ -912,12 +912,12 @@ private slots:
                       {QByteArray("ta\0lo", 5), "hus", "house"}});
         BoxWatcher boxes;
         start();
-        F->AvaaSanalista(list("kasin.mdb"));
+        F->openWordList(list("kasin.mdb"));
         // A row without a word in the language shown is passed over.
         QStringList seen = words();
         QCOMPARE(seen.mid(0, 6), QStringList({"kis sa", "[0m", "koira", QString::fromUtf8("äiti"), "talo", "kis sa"}));
         type(QString::fromUtf8("äiti"));
-        QCOMPARE(F->pisteet(), 44);
+        QCOMPARE(F->score(), 44);
         // The cursor goes on from the row after the last word taken, past the row whose
         // Swedish cell is empty.
         F->Svenska1->trigger();
@@ -925,5 +925,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_OmatSanat)
-#include "tst_OmatSanat.moc"
+QTEST_MAIN(tst_WordLists)
+#include "tst_WordLists.moc"

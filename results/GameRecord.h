@@ -7,17 +7,17 @@
 #include <QVector>
 
 // One finished game as it goes into the results: the game's row and its words' attempts.
-struct PeliTulos
+struct GameRecord
 {
     // How a game ended; stored by its name, so the numbers may change.
     enum How { GameOver, NewGame, Level, Language, AnswerLanguage, List, Exit };
 
     // A word's attempts in this game for one pair of shown and answer language.
-    struct Yritys
+    struct Attempt
     {
-        QStringList rivi; // the row's three cells: the word's key whatever list it came from
-        int kieli = 0;
-        int vastausKieli = -1; // below 0: answered in the shown language
+        QStringList row; // the row's three cells: the word's key whatever list it came from
+        int language = 0;
+        int answerLanguage = -1; // below 0: answered in the shown language
         int hits = 0;
         int misses = 0;
         QDateTime lastHit; // UTC; null when none
@@ -30,8 +30,8 @@ struct PeliTulos
     QDateTime started; // UTC
     qint64 playedMs = 0;
     QString level;
-    int kieli = 0;
-    int vastausKieli = -1;
+    int language = 0;
+    int answerLanguage = -1;
     QString listName; // empty: the game's own words
     QString listFingerprint;
     int score = 0;
@@ -39,7 +39,7 @@ struct PeliTulos
     int charsHit = 0;
     int misses = 0;
     How how = GameOver;
-    QVector<Yritys> yritykset;
+    QVector<Attempt> attempts;
 
     double charsPerMinute() const
     {

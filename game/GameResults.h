@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PeliTulos.h"
-#include "TulosIkkuna.h"
-#include "TulosKanta.h"
+#include "GameRecord.h"
+#include "ResultsWindow.h"
+#include "ResultsStore.h"
 
 #include <QList>
 #include <QObject>
@@ -15,36 +15,36 @@ class QMenu;
 class QWidget;
 class TKLauta;
 class TKPalikka;
-class TulosKirjuri;
+class GameRecorder;
 
 // What the game window tells about its games, and what it shows of them: the results
 // store, the recorder fed by hits, misses and ends, the Results window and the drill,
 // with their two items in the File menu.
-class Tulokset : public QObject
+class GameResults : public QObject
 {
     Q_OBJECT
 public:
     // Misses come from BOARD's blocks themselves; FILEMENU gets the two items, WINDOW
     // their shortcuts, and its closing ends the game in play. LEVELS are the level items:
     // the ticked one names the level.
-    Tulokset(TKLauta *board, QMenu *fileMenu, const QList<QAction *> &levels, QWidget *window,
+    GameResults(TKLauta *board, QMenu *fileMenu, const QList<QAction *> &levels, QWidget *window,
              const QString &folder);
-    ~Tulokset() override;
+    ~GameResults() override;
 
     // The player's list ("" for the game's own words), and opening a list.
     std::function<QString()> listFile;
     std::function<void(const QString &file)> openList;
 
     void hit(TKPalikka *block, int chars, int score);
-    void gameEnded(PeliTulos::How how);
+    void gameEnded(GameRecord::How how);
 
     // File › Results… and File › Practise missed words.
     void showWindow();
     void practise();
 
-    TulosKanta &kanta() { return FKanta; }
-    TulosKirjuri *kirjuri() const { return FKirjuri; }
-    TulosIkkuna *ikkuna() const { return FIkkuna; }
+    ResultsStore &store() { return FStore; }
+    GameRecorder *recorder() const { return FRecorder; }
+    ResultsWindow *resultsWindow() const { return FResultsWindow; }
     QAction *resultsAction() const { return FResults; }
     QAction *practiseAction() const { return FPractise; }
 
@@ -60,9 +60,9 @@ private:
     QWidget *FWindow;
     QList<QAction *> FLevels;
     QString FFolder;
-    TulosKanta FKanta;
-    TulosKirjuri *FKirjuri;
-    QPointer<TulosIkkuna> FIkkuna;
+    ResultsStore FStore;
+    GameRecorder *FRecorder;
+    QPointer<ResultsWindow> FResultsWindow;
     QAction *FResults;
     QAction *FPractise;
 };

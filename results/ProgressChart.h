@@ -1,20 +1,20 @@
 #pragma once
 
-#include "TulosKanta.h"
+#include "ResultsStore.h"
 
 #include <QVector>
 #include <QWidget>
 
 // Score and characters per minute, game by game in the order recorded: two value axes,
 // dates below, a legend above. Painted once per change, nothing moves.
-class KehitysKaavio : public QWidget
+class ProgressChart : public QWidget
 {
     Q_OBJECT
 public:
-    explicit KehitysKaavio(QWidget *parent = nullptr);
+    explicit ProgressChart(QWidget *parent = nullptr);
 
-    void setGames(const QVector<TulosKanta::Peli> &games);
-    const QVector<TulosKanta::Peli> &games() const { return FGames; }
+    void setGames(const QVector<ResultsStore::Game> &games);
+    const QVector<ResultsStore::Game> &games() const { return FGames; }
 
     // The games whose dates label the axis for a plot WIDTH wide, LABELWIDTH for each label.
     static QVector<int> dateLabels(int count, int width, int labelWidth);
@@ -27,5 +27,5 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QVector<TulosKanta::Peli> FGames;
+    QVector<ResultsStore::Game> FGames;
 };

@@ -1,19 +1,19 @@
-#include "Kertaus.h"
+#include "Drill.h"
 
-#include "TulosKanta.h"
+#include "ResultsStore.h"
 #include "WordDbWriter.h"
 
 #include <QDir>
 
-const char *const Kertaus::ListName = "Kertaus";
+const char *const Drill::ListName = "Kertaus";
 
-QString Kertaus::write(TulosKanta &kanta, const QString &folder, QString *why)
+QString Drill::write(ResultsStore &store, const QString &folder, QString *why)
 {
-    if (!kanta.isOpen() && !kanta.open()) {
-        *why = kanta.problem();
+    if (!store.isOpen() && !store.open()) {
+        *why = store.problem();
         return QString();
     }
-    const QVector<QStringList> due = kanta.dueWords();
+    const QVector<QStringList> due = store.dueWords();
     if (due.size() < MinWords) {
         *why = QStringLiteral("Kerrattavia sanoja on nyt %1, ja kertaukseen tarvitaan vähintään %2. "
                               "Sana tulee kerrattavaksi, kun se pääsee ohi, ja jää pois, kun siihen "

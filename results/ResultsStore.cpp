@@ -1,4 +1,4 @@
-#include "TulosKanta.h"
+#include "ResultsStore.h"
 
 #include "SqliteReason.h"
 
@@ -12,7 +12,7 @@
 
 #include <utility>
 
-const char *const TulosKanta::FileName = "tulokset.sqlite";
+const char *const ResultsStore::FileName = "tulokset.sqlite";
 
 namespace {
 
@@ -54,7 +54,7 @@ const char *const Steps[] = {
     " last_miss TEXT,"
     " PRIMARY KEY (word, kieli, answer_kieli)) WITHOUT ROWID;",
 };
-static_assert(sizeof Steps / sizeof Steps[0] == TulosKanta::SchemaVersion);
+static_assert(sizeof Steps / sizeof Steps[0] == ResultsStore::SchemaVersion);
 
 QString isoTime(const QDateTime &t)
 {
@@ -69,9 +69,9 @@ QString csvField(const QString &field)
     return QLatin1Char('"') + QString(field).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
-QString languageName(qint64 kieli)
+QString languageName(qint64 language)
 {
-    switch (kieli) {
+    switch (language) {
     case 0:
         return QStringLiteral("suomi");
     case 1:
@@ -83,9 +83,9 @@ QString languageName(qint64 kieli)
     }
 }
 
-TulosKanta::Peli gameRow(const SqliteStatement &row)
+ResultsStore::Game gameRow(const SqliteStatement &row)
 {
-    TulosKanta::Peli game;
+    ResultsStore::Game game;
     game.id = row.int64(0);
     game.started = QDateTime::fromMSecsSinceEpoch(row.int64(1), Qt::UTC);
     game.score = int(row.int64(2));
@@ -96,17 +96,17 @@ TulosKanta::Peli gameRow(const SqliteStatement &row)
 
 } // namespace
 
-TulosKanta::TulosKanta(const QString &folder)
+ResultsStore::ResultsStore(const QString &folder)
     : FFolder(folder), FPath(QDir(folder).filePath(QString::fromLatin1(FileName)))
 {
 }
 
-QString TulosKanta::takeNotice()
+QString ResultsStore::takeNotice()
 {
     return std::exchange(FNotice, QString());
 }
 
-bool TulosKanta::open()
+bool ResultsStore::open()
 {
     FDb.close();
     FProblem.clear();
@@ -132,7 +132,7 @@ bool TulosKanta::open()
     return false;
 }
 
-TulosKanta::Check TulosKanta::check()
+ResultsStore::Check ResultsStore::check()
 {
     SqliteStatement version = FDb.prepare(QStringLiteral("PRAGMA user_version"));
     if (version.step() != SqliteStatement::Row) {
@@ -177,7 +177,7 @@ TulosKanta::Check TulosKanta::check()
     return Usable;
 }
 
-bool TulosKanta::upgrade(int from)
+bool ResultsStore::upgrade(int from)
 {
     if (!FDb.exec(QStringLiteral("BEGIN IMMEDIATE")))
         return false;
@@ -198,7 +198,7 @@ bool TulosKanta::upgrade(int from)
     return ok;
 }
 
-bool TulosKanta::moveAside(Check why)
+bool ResultsStore::moveAside(Check why)
 {
     FDb.close();
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -225,18 +225,18 @@ bool TulosKanta::moveAside(Check why)
     return true;
 }
 
-void TulosKanta::cannotSave(int resultCode)
+void ResultsStore::cannotSave(int resultCode)
 {
     FProblem = QStringLiteral("Tuloksia ei voi tallentaa: %1.").arg(SqliteReason::finnish(resultCode));
 }
 
-bool TulosKanta::damaged(int resultCode) const
+bool ResultsStore::damaged(int resultCode) const
 {
     const int primary = resultCode & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-bool TulosKanta::record(const PeliTulos &game)
+bool ResultsStore::record(const GameRecord &game)
 {
     if (!isOpen() && !open())
         return false;
@@ -248,7 +248,7 @@ bool TulosKanta::record(const PeliTulos &game)
     return false;
 }
 
-bool TulosKanta::tryRecord(const PeliTulos &game)
+bool ResultsStore::tryRecord(const GameRecord &game)
 {
     auto failed = [this](int code) {
         FDb.exec(QStringLiteral("ROLLBACK"));
@@ -267,8 +267,8 @@ bool TulosKanta::tryRecord(const PeliTulos &game)
     insert.bind(1, game.started.toMSecsSinceEpoch())
         .bind(2, game.playedMs)
         .bind(3, game.level)
-        .bind(4, qint64(game.kieli))
-        .bind(5, qint64(game.vastausKieli))
+        .bind(4, qint64(game.language))
+        .bind(5, qint64(game.answerLanguage))
         .bind(6, game.listName)
         .bind(7, game.listFingerprint)
         .bind(8, qint64(game.score))
@@ -276,7 +276,7 @@ bool TulosKanta::tryRecord(const PeliTulos &game)
         .bind(10, qint64(game.charsHit))
         .bind(11, qint64(game.misses))
         .bind(12, game.charsPerMinute())
-        .bind(13, PeliTulos::howName(game.how));
+        .bind(13, GameRecord::howName(game.how));
     if (!insert.isValid())
         return failed(FDb.resultCode());
     if (!insert.run())
@@ -294,16 +294,16 @@ bool TulosKanta::tryRecord(const PeliTulos &game)
         "last_hit = coalesce(excluded.last_hit, last_hit), last_miss = coalesce(excluded.last_miss, last_miss)"));
     if (!word.isValid() || !attempts.isValid())
         return failed(FDb.resultCode());
-    for (const PeliTulos::Yritys &y : game.yritykset) {
+    for (const GameRecord::Attempt &y : game.attempts) {
         for (int i = 0; i < 3; ++i)
-            word.bind(i + 1, y.rivi.value(i));
+            word.bind(i + 1, y.row.value(i));
         word.bind(4, qint64(y.runAfter)).bind(5, qint64(y.runBroken ? 1 : 0));
         word.bind(6, qint64(y.hits)).bind(7, qint64(y.misses));
         if (word.step() != SqliteStatement::Row)
             return failed(word.resultCode());
         const qint64 id = word.int64(0);
         word.reset();
-        attempts.bind(1, id).bind(2, qint64(y.kieli)).bind(3, qint64(y.vastausKieli));
+        attempts.bind(1, id).bind(2, qint64(y.language)).bind(3, qint64(y.answerLanguage));
         attempts.bind(4, qint64(y.hits)).bind(5, qint64(y.misses));
         if (y.lastHit.isValid())
             attempts.bind(6, isoTime(y.lastHit));
@@ -322,10 +322,10 @@ bool TulosKanta::tryRecord(const PeliTulos &game)
     return true;
 }
 
-QVector<TulosKanta::Peli> TulosKanta::best(const QString &listName, const QString &fingerprint,
+QVector<ResultsStore::Game> ResultsStore::best(const QString &listName, const QString &fingerprint,
                                           const QString &level, int count)
 {
-    QVector<Peli> games;
+    QVector<Game> games;
     SqliteStatement query = FDb.prepare(QStringLiteral(
         "SELECT id, started_ms, score, words_hit, chars_per_minute FROM games "
         "WHERE list_name = ?1 AND list_fingerprint = ?2 AND level = ?3 "
@@ -336,9 +336,9 @@ QVector<TulosKanta::Peli> TulosKanta::best(const QString &listName, const QStrin
     return games;
 }
 
-QVector<TulosKanta::Peli> TulosKanta::progress(const QString &listName, const QString &fingerprint)
+QVector<ResultsStore::Game> ResultsStore::progress(const QString &listName, const QString &fingerprint)
 {
-    QVector<Peli> games;
+    QVector<Game> games;
     SqliteStatement query = FDb.prepare(QStringLiteral(
         "SELECT id, started_ms, score, words_hit, chars_per_minute FROM games "
         "WHERE list_name = ?1 AND list_fingerprint = ?2 ORDER BY id"));
@@ -348,25 +348,25 @@ QVector<TulosKanta::Peli> TulosKanta::progress(const QString &listName, const QS
     return games;
 }
 
-qint64 TulosKanta::latestGame()
+qint64 ResultsStore::latestGame()
 {
     SqliteStatement query = FDb.prepare(QStringLiteral("SELECT max(id) FROM games"));
     return query.step() == SqliteStatement::Row ? query.int64(0) : 0;
 }
 
-QVector<TulosKanta::Huti> TulosKanta::mostMissed(int count)
+QVector<ResultsStore::Miss> ResultsStore::mostMissed(int count)
 {
-    QVector<Huti> words;
+    QVector<Miss> words;
     SqliteStatement query = FDb.prepare(QStringLiteral(
         "SELECT suomi, svenska, english, hits, misses FROM words WHERE misses > 0 "
         "ORDER BY misses DESC, hits LIMIT ?1"));
     query.bind(1, qint64(count));
     while (query.step() == SqliteStatement::Row)
-        words << Huti{{query.text(0), query.text(1), query.text(2)}, query.int64(3), query.int64(4)};
+        words << Miss{{query.text(0), query.text(1), query.text(2)}, query.int64(3), query.int64(4)};
     return words;
 }
 
-QVector<QStringList> TulosKanta::dueWords()
+QVector<QStringList> ResultsStore::dueWords()
 {
     QVector<QStringList> words;
     SqliteStatement query = FDb.prepare(QStringLiteral(
@@ -377,7 +377,7 @@ QVector<QStringList> TulosKanta::dueWords()
     return words;
 }
 
-bool TulosKanta::writeCsv(QIODevice *out)
+bool ResultsStore::writeCsv(QIODevice *out)
 {
     SqliteStatement query = FDb.prepare(QStringLiteral(
         "SELECT id, started_ms, played_ms, level, kieli, answer_kieli, list_name, list_fingerprint, "
@@ -405,12 +405,12 @@ bool TulosKanta::writeCsv(QIODevice *out)
                    query.text(6).isEmpty() ? QStringLiteral("pelin omat sanat") : query.text(6),
                    query.text(7), QString::number(query.int64(8)), QString::number(query.int64(9)),
                    QString::number(query.int64(10)), QString::number(query.int64(11)),
-                   QString::number(query.real(12), 'f', 1), PeliTulos::howText(query.text(13))});
+                   QString::number(query.real(12), 'f', 1), GameRecord::howText(query.text(13))});
     }
     return ok && step == SqliteStatement::Done;
 }
 
-QString TulosKanta::fingerprint(const QString &file)
+QString ResultsStore::fingerprint(const QString &file)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))

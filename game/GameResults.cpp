@@ -1,0 +1,126 @@
+#include "GameResults.h"
+
+#include "Dialogs.h"
+#include "KLauta.h"
+#include "KPalikka.h"
+#include "Drill.h"
+#include "ResultsWindow.h"
+#include "GameRecorder.h"
+
+#include <QAction>
+#include <QDir>
+#include <QEvent>
+#include <QMenu>
+
+GameResults::GameResults(TKLauta *board, QMenu *fileMenu, const QList<QAction *> &levels, QWidget *window,
+                   const QString &folder)
+    : QObject(window), FBoard(board), FWindow(window), FLevels(levels), FFolder(folder), FStore(folder)
+{
+    FRecorder = new GameRecorder(&FStore, this);
+    FRecorder->setup = [this] {
+        return GameRecorder::Setup{level(), listFile ? listFile() : QString()};
+    };
+    connect(FRecorder, &GameRecorder::recorded, this, &GameResults::afterRecording);
+    for (TKPalikka *block : board->findChildren<TKPalikka *>(Qt::FindDirectChildrenOnly)) {
+        connect(block, &TKPalikka::missed, this, [this, block] {
+            FRecorder->miss(block->row(), FBoard->Kieli(), FBoard->answerLanguage());
+        });
+    }
+
+    FResults = new QAction(QStringLiteral("&Results…"), this);
+    FResults->setObjectName(QStringLiteral("Results1"));
+    FResults->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    FPractise = new QAction(QStringLiteral("Practise &missed words"), this);
+    FPractise->setObjectName(QStringLiteral("Practise1"));
+    // The drill beside the other lists, the results beside the high-score notice.
+    const QList<QAction *> items = fileMenu->actions();
+    int separator = 0;
+    while (separator < items.size() && !items.at(separator)->isSeparator())
+        ++separator;
+    fileMenu->insertAction(items.value(separator), FPractise);
+    fileMenu->insertAction(items.value(separator + 1), FResults);
+    window->addAction(FResults);
+    connect(FResults, &QAction::triggered, this, &GameResults::showWindow);
+    connect(FPractise, &QAction::triggered, this, &GameResults::practise);
+    // Exit, the close box and Alt+F4 all close the window.
+    window->installEventFilter(this);
+    // The file is opened, and made, at its first use.
+}
+
+GameResults::~GameResults()
+{
+    delete FResultsWindow;
+}
+
+QString GameResults::level() const
+{
+    for (const QAction *a : FLevels) {
+        if (a->isChecked())
+            return a->text().remove(QLatin1Char('&'));
+    }
+    return QString();
+}
+
+void GameResults::hit(TKPalikka *block, int chars, int score)
+{
+    FRecorder->hit(block->row(), FBoard->Kieli(), FBoard->answerLanguage(), chars, score);
+}
+
+void GameResults::gameEnded(GameRecord::How how)
+{
+    FRecorder->gameEnded(how);
+}
+
+bool GameResults::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FWindow && event->type() == QEvent::Close)
+        FRecorder->gameEnded(GameRecord::Exit);
+    return QObject::eventFilter(watched, event);
+}
+
+void GameResults::afterRecording()
+{
+    if (FResultsWindow && FResultsWindow->isVisible())
+        FResultsWindow->refresh();
+    sayNotice();
+}
+
+void GameResults::sayNotice()
+{
+    const QString notice = FStore.takeNotice();
+    if (!notice.isEmpty())
+        ShowInformation(notice);
+}
+
+void GameResults::showWindow()
+{
+    if (!FResultsWindow) {
+        FResultsWindow = new ResultsWindow(&FStore, [this] {
+            const auto [name, fingerprint] = FRecorder->listKey(listFile ? listFile() : QString());
+            return ResultsWindow::Selection{name, fingerprint, level()};
+        });
+        FResultsWindow->setAttribute(Qt::WA_QuitOnClose, false);
+    }
+    if (!FStore.isOpen())
+        FStore.open();
+    sayNotice();
+    FResultsWindow->refresh();
+    FResultsWindow->show();
+    FResultsWindow->raise();
+    FResultsWindow->activateWindow();
+}
+
+void GameResults::practise()
+{
+    // A drill in play keeps the fingerprint of the words it had when it is written anew.
+    FRecorder->listKey(QDir(FFolder).filePath(QString::fromLatin1(Drill::ListName)));
+    QString why;
+    const QString file = Drill::write(FStore, FFolder, &why);
+    sayNotice();
+    if (file.isEmpty()) {
+        ShowInformation(why);
+        return;
+    }
+    if (openList)
+        openList(file);
+}
