@@ -18,7 +18,7 @@ GameResults::GameResults(TKLauta *board, QMenu *fileMenu, const QList<QAction *>
 {
     FRecorder = new GameRecorder(&FStore, this);
     FRecorder->setup = [this] {
-        return GameRecorder::Setup{level(), listFile ? listFile() : QString()};
+        return GameRecorder::Setup{level(), listFile ? listFile() : QString(), dictation && dictation()};
     };
     connect(FRecorder, &GameRecorder::recorded, this, &GameResults::afterRecording);
     for (TKPalikka *block : board->findChildren<TKPalikka *>(Qt::FindDirectChildrenOnly)) {
@@ -97,7 +97,7 @@ void GameResults::showWindow()
     if (!FResultsWindow) {
         FResultsWindow = new ResultsWindow(&FStore, [this] {
             const auto [name, fingerprint] = FRecorder->listKey(listFile ? listFile() : QString());
-            return ResultsWindow::Selection{name, fingerprint, level()};
+            return ResultsWindow::Selection{name, fingerprint, level(), dictation && dictation()};
         });
         FResultsWindow->setAttribute(Qt::WA_QuitOnClose, false);
     }

@@ -34,6 +34,8 @@ public:
     // The player's list ("" for the game's own words), and opening a list.
     std::function<QString()> listFile;
     std::function<void(const QString &file)> openList;
+    // True while the game in play is a dictation: its results stand apart.
+    std::function<bool()> dictation;
 
     void hit(TKPalikka *block, int chars, int score);
     void gameEnded(GameRecord::How how);

@@ -18,6 +18,7 @@ void GameRecorder::begin()
     FBegun = true;
     const Setup a = setup ? setup() : Setup{};
     FGame.level = a.level;
+    FGame.dictation = a.dictation;
     FListFile = a.listFile;
     // The file as it is now, should it be written over before the game ends.
     FListStamp = FListFile.isEmpty() ? QString() : stampOf(FListFile);

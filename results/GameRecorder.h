@@ -22,6 +22,7 @@ public:
     {
         QString level;
         QString listFile; // empty: the game's own words
+        bool dictation = false;
     };
 
     explicit GameRecorder(ResultsStore *store, QObject *parent = nullptr);

@@ -98,11 +98,12 @@ void ResultsWindow::refresh()
 {
     const Selection now = FSelection ? FSelection() : Selection{};
     const QString list = now.listName.isEmpty() ? QStringLiteral("pelin omat sanat") : now.listName;
-    FHeading->setText(QStringLiteral("Sanalista: %1 · taso: %2").arg(list, now.level));
+    FHeading->setText(QStringLiteral("Sanalista: %1 · taso: %2").arg(list, now.level)
+                      + (now.dictation ? QStringLiteral(" · sanelu") : QString()));
     const QLocale locale;
 
     const qint64 latest = FStore->latestGame();
-    const QVector<ResultsStore::Game> best = FStore->best(now.listName, now.fingerprint, now.level, BestCount);
+    const QVector<ResultsStore::Game> best = FStore->best(now.listName, now.fingerprint, now.level, BestCount, now.dictation);
     FBest->setRowCount(int(best.size()));
     for (int r = 0; r < best.size(); ++r) {
         const ResultsStore::Game &g = best.at(r);
@@ -132,7 +133,7 @@ void ResultsWindow::loadPage(int index)
         return;
     FStale = false;
     const Selection now = FSelection ? FSelection() : Selection{};
-    FChart->setGames(FStore->progress(now.listName, now.fingerprint));
+    FChart->setGames(FStore->progress(now.listName, now.fingerprint, now.dictation));
 
     const QVector<ResultsStore::Miss> missed = FStore->mostMissed(MissedCount);
     FMissed->setRowCount(int(missed.size()));

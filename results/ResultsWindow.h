@@ -25,6 +25,7 @@ public:
         QString listName;
         QString fingerprint;
         QString level;
+        bool dictation = false; // games in dictation are shown apart
     };
 
     static constexpr int BestCount = 10;

@@ -95,6 +95,8 @@ void GameSpeech::leadChanged(int block)
 void GameSpeech::newGame()
 {
     FLead.reset();
+    // The last game's lead is no word to say when Dictation is next turned on.
+    FSpeech.leadChanged(QString(), 0);
 }
 
 void GameSpeech::setTypedLanguage(int language)
