@@ -28,6 +28,12 @@ GameSpeech::GameSpeech(QMenu *options, const QList<QWidget *> &blocks, QWidget *
     FHearAgain = options->addAction(tr("&Hear again"));
     FHearAgain->setObjectName(QStringLiteral("Hearagain1"));
     FHearAgain->setShortcut(QKeySequence(QLatin1String(HearAgainShortcut)));
+    // A greyed menu item's tip shows only under the mouse, and assistive technology reads
+    // no tip of a menu item: the reason is a line of its own.
+    FReason = options->addAction(QString());
+    FReason->setObjectName(QStringLiteral("SpeechReason1"));
+    FReason->setEnabled(false);
+    FReason->setVisible(false);
     grey(FSpeak, QString(), QString::fromUtf8(SpeakTip));
     grey(FDictation, QString(), QString::fromUtf8(DictationTip));
     grey(FHearAgain, QString(), QString::fromUtf8(HearAgainTip));
@@ -55,12 +61,15 @@ void GameSpeech::restore()
     FLead.setWatching(dictation);
     if (dictationChanged)
         dictationChanged(dictation);
+    // A speaker that knows its voices at once, as one that would not load, says so only now.
+    voicesChanged();
 }
 
 void GameSpeech::speakToggled(bool on)
 {
     QSettings().setValue(QLatin1String(SpeakKey), on);
     FSpeech.setSpeaking(on);
+    voicesChanged();
 }
 
 void GameSpeech::dictationToggled(bool on)
@@ -71,6 +80,7 @@ void GameSpeech::dictationToggled(bool on)
         dictationChanged(on);
     FSpeech.setDictation(on);
     FLead.setWatching(on);
+    voicesChanged();
 }
 
 void GameSpeech::hearAgain()
@@ -111,6 +121,9 @@ void GameSpeech::voicesChanged()
     grey(FSpeak, why, QString::fromUtf8(SpeakTip));
     grey(FDictation, why, QString::fromUtf8(DictationTip));
     grey(FHearAgain, why, QString::fromUtf8(HearAgainTip));
+    // Read as plain text: an ampersand in it is no mnemonic.
+    FReason->setText(QString(why).replace(QLatin1Char('&'), QLatin1String("&&")));
+    FReason->setVisible(!why.isEmpty());
     if (why.isEmpty())
         return;
     // Unticked for this run only: the choice stays remembered for a run that has a voice.

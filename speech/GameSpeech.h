@@ -41,6 +41,8 @@ public:
     QAction *speakItem() const { return FSpeak; }
     QAction *dictationItem() const { return FDictation; }
     QAction *hearAgainItem() const { return FHearAgain; }
+    // Below the items, greyed, the reason they are greyed out; hidden while they are not.
+    QAction *reasonItem() const { return FReason; }
     WordSpeech &speech() { return FSpeech; }
 
 private:
@@ -56,5 +58,6 @@ private:
     QAction *FSpeak = nullptr;
     QAction *FDictation = nullptr;
     QAction *FHearAgain = nullptr;
+    QAction *FReason = nullptr;
     int FTypedLanguage = 0;
 };

@@ -14,6 +14,8 @@ public:
 
     explicit WordSpeech(Factory factory);
     ~WordSpeech();
+    // What makes the speaker, until it is made: a test's fake in the window's place.
+    void setFactory(Factory factory) { FFactory = std::move(factory); }
 
     // Options > Speak words: a hit says the typed word, a miss in the drill the pair.
     void setSpeaking(bool on);

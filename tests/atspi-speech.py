@@ -3,6 +3,7 @@
 # Usage: atspi-speech.py labels           the names of the window's labels, one a line
 #        atspi-speech.py item NAME        "enabled" or "disabled", a tab and the item's
 #                                         description, for the menu item NAME
+#        atspi-speech.py menu             the names of the menu items, one a line
 import sys
 import time
 
@@ -38,6 +39,10 @@ def answer():
         return None
     if sys.argv[1] == 'labels':
         names = [n.get_name() for n in walk(app) if n.get_role() == Atspi.Role.LABEL]
+        return '\n'.join(names) if names else None
+    if sys.argv[1] == 'menu':
+        names = [n.get_name() for n in walk(app)
+                 if n.get_role() in (Atspi.Role.MENU_ITEM, Atspi.Role.CHECK_MENU_ITEM) and n.get_name()]
         return '\n'.join(names) if names else None
     for node in walk(app):
         if node.get_role() in (Atspi.Role.MENU_ITEM, Atspi.Role.CHECK_MENU_ITEM) and node.get_name() == sys.argv[2]:

@@ -110,8 +110,9 @@ export SPEECHD_ADDRESS=unix_socket:$work/no-such.sock
 start_game speakWords=true dictation=true
 poll 10 greyed Dictation ||
     fail "$case: Dictation is not greyed out: $(item Dictation)"
-state=$(item Dictation)
-grep -q 'speech-dispatcher' <<<"$state" || fail "$case: Dictation gives no reason: $state"
+# The reason is a greyed line of the menu below the items.
+menu=$(/usr/bin/python3 "$here/atspi-speech.py" menu) || fail "$case: no menu items over AT-SPI"
+grep -q 'Puhe ei ole käytettävissä.*speech-dispatcher' <<<"$menu" || fail "$case: no reason is given: $menu"
 greyed 'Speak words' || fail "$case: Speak words is not greyed out"
 xdotool windowfocus --sync "$window" key F2
 hit_scores "$case"

@@ -80,9 +80,12 @@ private slots:
         Fixture f;
         f.speech->restore();
         QStringList texts;
-        for (QAction *a : f.options->actions())
-            texts << a->text();
+        for (QAction *a : f.options->actions()) {
+            if (a->isVisible())
+                texts << a->text();
+        }
         QCOMPARE(texts, (QStringList{QString(), "Spea&k words", "&Dictation", "&Hear again"}));
+        QVERIFY(!f.speech->reasonItem()->isVisible());
         QVERIFY(!f.speech->speakItem()->isChecked());
         QVERIFY(!f.speech->dictationItem()->isChecked());
         QCOMPARE(f.speech->hearAgainItem()->shortcut(), QKeySequence(Qt::Key_F3));
@@ -142,11 +145,14 @@ private slots:
             QCOMPARE(a->toolTip(), QStringLiteral("Kielelle ruotsi ei ole puheääntä."));
             QCOMPARE(a->statusTip(), a->toolTip());
         }
+        QVERIFY(f.speech->reasonItem()->isVisible() && !f.speech->reasonItem()->isEnabled());
+        QCOMPARE(f.speech->reasonItem()->text(), QStringLiteral("Kielelle ruotsi ei ole puheääntä."));
         QVERIFY(!f.speech->dictationItem()->isChecked());
         QCOMPARE(f.dictation.last(), false);
         QCOMPARE(QSettings().value("dictation").toBool(), true);
         f.speech->setTypedLanguage(0);
         QVERIFY(f.speech->dictationItem()->isEnabled());
+        QVERIFY(!f.speech->reasonItem()->isVisible());
     }
 };
 
