@@ -26,6 +26,8 @@ int clampedPosition(qint64 x)
 
 } // namespace
 
+const char *const TKPalikka::MaskMark = "• • •";
+
 TKPalikka::TKPalikka(QWidget *AOwner)
     : StaticText(AOwner)
 {
@@ -115,6 +117,11 @@ void TKPalikka::Seuraava(TKLauta *Board)
 QString TKPalikka::answer() const
 {
     return FAnswer.isEmpty() ? caption() : FAnswer;
+}
+
+void TKPalikka::setDisplayMask(bool on)
+{
+    setShownText(on ? QString::fromUtf8(MaskMark) : QString());
 }
 
 void TKPalikka::markOwnAnswer(bool On)

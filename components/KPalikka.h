@@ -50,6 +50,11 @@ public:
     QString answer() const;
     // The three cells of the row the shown word came from.
     const QStringList &row() const { return FRow; }
+    // Dictation: the block shows, also to assistive technology, the same neutral mark
+    // whatever its word; its caption stays the word that hits it.
+    void setDisplayMask(bool on);
+    bool displayMask() const { return !shownText().isEmpty(); }
+    static const char *const MaskMark;
     void VaihdetaankoVari();
     void VaihdaVari(int Number);
     void KelmosTimer();

@@ -22,7 +22,7 @@ GameResults::GameResults(TKLauta *board, QMenu *fileMenu, const QList<QAction *>
     FRecorder = new GameRecorder(&FStore, this);
     FRecorder->setup = [this] {
         return GameRecorder::Setup{level(), listFile ? listFile() : QString(),
-                                   listFingerprint ? listFingerprint() : QString()};
+                                   listFingerprint ? listFingerprint() : QString(), dictation && dictation()};
     };
     connect(FRecorder, &GameRecorder::recorded, this, [this] { guarded([this] { afterRecording(); }); });
     connect(FRecorder, &GameRecorder::fingerprintKnown, this, [this] { guarded([this] { afterFingerprint(); }); });
@@ -139,7 +139,8 @@ void GameResults::showWindow()
             const QString file = listFile ? listFile() : QString();
             auto [name, fingerprint] = FRecorder->listKey(file);
             const QString known = listFingerprint && !file.isEmpty() ? listFingerprint() : QString();
-            return ResultsWindow::Selection{name, known.isEmpty() ? fingerprint : known, level()};
+            return ResultsWindow::Selection{name, known.isEmpty() ? fingerprint : known, level(),
+                                            dictation && dictation()};
         });
         FResultsWindow->setAttribute(Qt::WA_QuitOnClose, false);
     }

@@ -38,6 +38,8 @@ public:
     // off the window's thread.
     std::function<QString()> listFingerprint;
     std::function<void(const QString &file)> openList;
+    // True while the game in play is a dictation: its results stand apart.
+    std::function<bool()> dictation;
 
     // The game's time stands while PAUSE holds; the boxes here hold it while open.
     void setPause(GamePause *pause);

@@ -12,6 +12,8 @@
 #include "TextCompare.h"
 #include "Timer.h"
 #include "GameResults.h"
+#include "GameSpeech.h"
+#include "SpeechModule.h"
 #include "WindowPlace.h"
 
 #include <QActionGroup>
@@ -108,6 +110,17 @@ TFormTesti::TFormTesti(QWidget *parent, const QString &wordList)
             [this] { guarded([this] { FResults->gameEnded(GameRecord::List); }); });
     connect(FWordLists, &WordLists::done, this,
             [this](bool switched, bool first) { guarded([this, switched, first] { listDone(switched, first); }); });
+
+    QList<QWidget *> blocks;
+    for (int i = 0; i < BlockCount; ++i)
+        blocks << AnnaPalikka(i);
+    FSpeech = new GameSpeech(Options1, blocks, this, [] { return loadSpeechModule(); });
+    FSpeech->wordToType = [this](int i) { return Speaker::Phrase{AnnaPalikka(i)->answer(), typedLanguage(AnnaPalikka(i))}; };
+    FSpeech->dictationChanged = [this](bool on) { guarded([this, on] { chooseDictation(on); }); };
+    FResults->dictation = [this] { return FSpeech->dictation(); };
+    FSpeech->setTypedLanguage(typedLanguage());
+    FSpeech->restore();
+
     bool waits = false;
     guarded([this, &wordList, &waits] { waits = FWordLists->atStart(wordList); });
 
@@ -185,6 +198,7 @@ void TFormTesti::Button1Click()
         if (sameTextAscii(typed, PalikanSana(i))) {
             Edit1->setPlaceholderText(QString());
             LisaaPisteet(i);
+            FSpeech->hit(PalikanSana(i), typedLanguage(AnnaPalikka(i)));
             Osuma(i);
             break;
         }
@@ -233,6 +247,7 @@ void TFormTesti::NollaaPeli()
     FPisteet = 0;
     LabelScore->setText(QStringLiteral("0"));
     Timer1->setEnabled(true);
+    FSpeech->newGame();
     // Damaged words were said once at creation: a new game does not say it again in the
     // blocks' own words, which the player could do nothing with.
     if (wordsDamaged())
@@ -261,6 +276,28 @@ void TFormTesti::KaynnistaPeli()
         return;
     Random::seedFromClock();
     AnnaPalikka(Random::below(BlockCount))->SetVauhti(LaunchSpeed);
+}
+
+// The language of the word that hits BLOCK, or of the words to type when none is given:
+// the answer language, unless the block's row has no answer and its word is its own.
+int TFormTesti::typedLanguage(const TKPalikka *block) const
+{
+    const int answer = KLauta1->answerLanguage();
+    if (answer < 0 || (block && block->row().value(answer).isEmpty()))
+        return KLauta1->Kieli();
+    return answer;
+}
+
+// Heard or seen words are games of different kinds: a switch starts a new one.
+void TFormTesti::chooseDictation(bool on)
+{
+    for (int i = 0; i < BlockCount; ++i)
+        AnnaPalikka(i)->setDisplayMask(on);
+    // At start-up the first game is yet to be made.
+    if (FPalikkaMaara == 0)
+        return;
+    FResults->gameEnded(GameRecord::Dictation);
+    New1Click();
 }
 
 bool TFormTesti::wordsDamaged() const
@@ -316,6 +353,7 @@ void TFormTesti::chooseLanguage(QAction *chosen, int language)
     PysaytaPalikat();
     KLauta1->SetKieli(language);
     NollaaPeli();
+    FSpeech->setTypedLanguage(typedLanguage());
 }
 
 void TFormTesti::Suomi1Click()
@@ -388,12 +426,15 @@ void TFormTesti::chooseAnswerLanguage(QAction *chosen, int language)
     KLauta1->setAnswerLanguage(language);
     QSettings().setValue(QLatin1String(AnswerLanguageKey), language);
     NollaaPeli();
+    FSpeech->setTypedLanguage(typedLanguage());
 }
 
 void TFormTesti::blockMissed(const QString &word, const QString &answer)
 {
     if (KLauta1->answerLanguage() < 0)
         return;
+    if (const auto *block = qobject_cast<const TKPalikka *>(sender()))
+        FSpeech->missed(word, KLauta1->Kieli(), answer, typedLanguage(block));
     // The learner sees the answer that got away until the next hit or miss.
     const QString pair = word + QString::fromUtf8(" → ") + answer;
     Edit1->setPlaceholderText(pair);

@@ -8,6 +8,7 @@ class WordLists;
 class GamePause;
 class Timer;
 class GameResults;
+class GameSpeech;
 
 // The game window and its game: reset, launch, word matching, scoring, speed-ups, levels,
 // languages and the game over. The blocks move on their own; everything else is here.
@@ -58,6 +59,7 @@ public:
     QStringList missedAnswers() const { return FMissedAnswers; }
 
     GamePause *pause() const { return FPause; }
+    GameSpeech *speech() const { return FSpeech; }
 
     int score() const { return FPisteet; }
     int scoreLimit() const { return FPisteRaja; }
@@ -82,6 +84,8 @@ private:
     void openStartList();
     void listDone(bool switched, bool first);
     bool boardWaits() const;
+    int typedLanguage(const TKPalikka *block = nullptr) const;
+    void chooseDictation(bool on);
 
     int FPalikkaMaara = 0;
     int FMaksimiVauhti = 0;
@@ -91,6 +95,7 @@ private:
     WordLists *FWordLists = nullptr;
     GamePause *FPause = nullptr;
     GameResults *FResults = nullptr;
+    GameSpeech *FSpeech = nullptr;
 };
 
 extern TFormTesti *FormTesti;

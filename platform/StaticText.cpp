@@ -52,6 +52,16 @@ void StaticText::setColor(TColor color)
     update();
 }
 
+void StaticText::setShownText(const QString &text)
+{
+    if (text == FShown)
+        return;
+    FShown = text;
+    // An empty accessible name gives the caption back to assistive technology.
+    setAccessibleName(text);
+    update();
+}
+
 void StaticText::fit()
 {
     if (FAutoSize)
@@ -64,8 +74,9 @@ void StaticText::paintEvent(QPaintEvent *)
     p.fillRect(rect(), toQColor(FColor));
     drawFrame(&p);
     // A block in the last third repaints at every tick: lay its word out once, not each time.
-    if (FLayout.text() != text())
-        FLayout.setText(text());
+    const QString shown = FShown.isEmpty() ? text() : FShown;
+    if (FLayout.text() != shown)
+        FLayout.setText(shown);
     // Where QLabel puts a left-aligned line: half an "x" in from a frame, centred in height.
     QRect area = contentsRect();
     const QFontMetrics metrics = fontMetrics();

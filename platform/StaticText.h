@@ -25,6 +25,10 @@ public:
     void setAutoSize(bool on);
     TColor color() const { return FColor; }
     void setColor(TColor color);
+    // Painted, and given to assistive technology, in place of the caption; empty shows
+    // the caption. The caption itself, and the size it fits, stay as they are.
+    QString shownText() const { return FShown; }
+    void setShownText(const QString &text);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -37,4 +41,5 @@ private:
     bool FAutoSize = false;
     TColor FColor;
     QStaticText FLayout;
+    QString FShown;
 };

@@ -17,6 +17,8 @@ QString GameRecord::howName(How how)
         return QStringLiteral("list");
     case Exit:
         return QStringLiteral("exit");
+    case Dictation:
+        return QStringLiteral("dictation");
     }
     return QString();
 }
@@ -31,6 +33,7 @@ QString GameRecord::howText(const QString &name)
         {QStringLiteral("answerlanguage"), QStringLiteral("vastauskielen vaihto")},
         {QStringLiteral("list"), QStringLiteral("sanalistan vaihto")},
         {QStringLiteral("exit"), QStringLiteral("ohjelma suljettiin")},
+        {QStringLiteral("dictation"), QStringLiteral("sanelun vaihto")},
     };
     return texts.value(name, name);
 }

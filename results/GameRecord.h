@@ -10,7 +10,7 @@
 struct GameRecord
 {
     // How a game ended; stored by its name, so the numbers may change.
-    enum How { GameOver, NewGame, Level, Language, AnswerLanguage, List, Exit };
+    enum How { GameOver, NewGame, Level, Language, AnswerLanguage, List, Exit, Dictation };
 
     // A word's attempts in this game for one pair of shown and answer language.
     struct Attempt
@@ -34,6 +34,7 @@ struct GameRecord
     int answerLanguage = -1;
     QString listName; // empty: the game's own words
     QString listFingerprint;
+    bool dictation = false; // words heard, not seen: scores of their own
     int score = 0;
     int wordsHit = 0;
     int charsHit = 0;

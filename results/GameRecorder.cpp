@@ -60,6 +60,7 @@ void GameRecorder::begin()
     FBegun = true;
     const Setup a = setup ? setup() : Setup{};
     FGame.level = a.level;
+    FGame.dictation = a.dictation;
     FListFile = a.listFile;
     FListFingerprint = a.listFingerprint;
     // The file as it is now, should it be written over before the game ends; hashed from

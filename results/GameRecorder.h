@@ -30,6 +30,7 @@ public:
         QString level;
         QString listFile; // empty: the game's own words
         QString listFingerprint; // the list's content hash as its import made it; empty: unknown
+        bool dictation = false;
     };
 
     explicit GameRecorder(ResultsStore *store, QObject *parent = nullptr);

@@ -61,6 +61,8 @@ const char *const Steps[] = {
     " last_hit TEXT,"
     " last_miss TEXT,"
     " PRIMARY KEY (word, kieli, answer_kieli)) WITHOUT ROWID;",
+    // The games played in dictation: heard, not seen.
+    "ALTER TABLE games ADD COLUMN dictation INTEGER NOT NULL DEFAULT 0;",
 };
 static_assert(sizeof Steps / sizeof Steps[0] == ResultsStore::SchemaVersion);
 
@@ -422,8 +424,8 @@ bool ResultsStore::tryRecord(const GameRecord &game)
     version = SqliteStatement();
     SqliteStatement insert = FDb.prepare(QStringLiteral(
         "INSERT INTO games (started_ms, played_ms, level, kieli, answer_kieli, list_name, "
-        "list_fingerprint, score, words_hit, chars_hit, misses, chars_per_minute, ended) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)"));
+        "list_fingerprint, score, words_hit, chars_hit, misses, chars_per_minute, ended, dictation) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)"));
     insert.bind(1, game.started.toMSecsSinceEpoch())
         .bind(2, game.playedMs)
         .bind(3, game.level)
@@ -436,7 +438,8 @@ bool ResultsStore::tryRecord(const GameRecord &game)
         .bind(10, qint64(game.charsHit))
         .bind(11, qint64(game.misses))
         .bind(12, game.charsPerMinute())
-        .bind(13, GameRecord::howName(game.how));
+        .bind(13, GameRecord::howName(game.how))
+        .bind(14, qint64(game.dictation ? 1 : 0));
     if (!insert.isValid())
         return failed(FDb.resultCode());
     if (!insert.run())
@@ -483,26 +486,28 @@ bool ResultsStore::tryRecord(const GameRecord &game)
 }
 
 QVector<ResultsStore::Game> ResultsStore::best(const QString &listName, const QString &fingerprint,
-                                          const QString &level, int count)
+                                          const QString &level, int count, bool dictation)
 {
     QVector<Game> games;
     SqliteStatement query = FDb.prepare(QStringLiteral(
         "SELECT id, started_ms, score, words_hit, chars_per_minute FROM games "
-        "WHERE list_name = ?1 AND list_fingerprint = ?2 AND level = ?3 "
+        "WHERE list_name = ?1 AND list_fingerprint = ?2 AND level = ?3 AND dictation = ?5 "
         "ORDER BY score DESC, id LIMIT ?4"));
     query.bind(1, listName).bind(2, fingerprint).bind(3, level).bind(4, qint64(count));
+    query.bind(5, qint64(dictation ? 1 : 0));
     while (query.step() == SqliteStatement::Row)
         games << gameRow(query);
     return games;
 }
 
-QVector<ResultsStore::Game> ResultsStore::progress(const QString &listName, const QString &fingerprint)
+QVector<ResultsStore::Game> ResultsStore::progress(const QString &listName, const QString &fingerprint,
+                                              bool dictation)
 {
     QVector<Game> games;
     SqliteStatement query = FDb.prepare(QStringLiteral(
         "SELECT id, started_ms, score, words_hit, chars_per_minute FROM games "
-        "WHERE list_name = ?1 AND list_fingerprint = ?2 ORDER BY id"));
-    query.bind(1, listName).bind(2, fingerprint);
+        "WHERE list_name = ?1 AND list_fingerprint = ?2 AND dictation = ?3 ORDER BY id"));
+    query.bind(1, listName).bind(2, fingerprint).bind(3, qint64(dictation ? 1 : 0));
     while (query.step() == SqliteStatement::Row)
         games << gameRow(query);
     return games;

@@ -18,7 +18,7 @@ class QIODevice;
 class ResultsStore
 {
 public:
-    static constexpr int SchemaVersion = 1;
+    static constexpr int SchemaVersion = 2;
     static const char *const FileName;
     // Beside the file, held shared by every open store: "in use", so never moved aside.
     static const char *const InUseSuffix;
@@ -63,10 +63,12 @@ public:
     // False, with problem() set, when the game could not be written; it may be tried again.
     bool record(const GameRecord &game);
 
-    // The best games of a list (empty name: the game's own words) at a level, best first.
-    QVector<Game> best(const QString &listName, const QString &fingerprint, const QString &level, int count);
-    // Every game of a list, in the order recorded.
-    QVector<Game> progress(const QString &listName, const QString &fingerprint);
+    // The best games of a list (empty name: the game's own words) at a level, best first;
+    // games in dictation stand apart from the others.
+    QVector<Game> best(const QString &listName, const QString &fingerprint, const QString &level, int count,
+                       bool dictation = false);
+    // Every game of a list in the one mode, in the order recorded.
+    QVector<Game> progress(const QString &listName, const QString &fingerprint, bool dictation = false);
     qint64 latestGame();
     QVector<Miss> mostMissed(int count);
     // Missed at least once, and not hit three times in a row since the last miss.

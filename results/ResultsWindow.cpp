@@ -207,10 +207,11 @@ void ResultsWindow::refresh()
 {
     const Selection now = FSelection ? FSelection() : Selection{};
     FShown = now;
-    FHeading->setList(now.listName.isEmpty() ? QStringLiteral("pelin omat sanat") : now.listName, now.level);
+    FHeading->setList(now.listName.isEmpty() ? QStringLiteral("pelin omat sanat") : now.listName,
+                      now.dictation ? now.level + QStringLiteral(" · sanelu") : now.level);
 
     const qint64 latest = FStore->latestGame();
-    const QVector<ResultsStore::Game> best = FStore->best(now.listName, now.fingerprint, now.level, BestCount);
+    const QVector<ResultsStore::Game> best = FStore->best(now.listName, now.fingerprint, now.level, BestCount, now.dictation);
     FBest->setRowCount(int(best.size()));
     for (int r = 0; r < best.size(); ++r) {
         const ResultsStore::Game &g = best.at(r);
@@ -241,7 +242,7 @@ void ResultsWindow::loadPage(int index)
         return;
     FStale = false;
     const Selection now = FSelection ? FSelection() : Selection{};
-    FChart->setGames(FStore->progress(now.listName, now.fingerprint));
+    FChart->setGames(FStore->progress(now.listName, now.fingerprint, now.dictation));
 
     const QVector<ResultsStore::Miss> missed = FStore->mostMissed(MissedCount);
     FMissed->setRowCount(int(missed.size()));

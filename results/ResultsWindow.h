@@ -27,10 +27,12 @@ public:
         QString listName;
         QString fingerprint;
         QString level;
+        bool dictation = false; // games in dictation are shown apart
 
         bool operator==(const Selection &o) const
         {
-            return listName == o.listName && fingerprint == o.fingerprint && level == o.level;
+            return listName == o.listName && fingerprint == o.fingerprint && level == o.level
+                   && dictation == o.dictation;
         }
         bool operator!=(const Selection &o) const { return !(*this == o); }
     };

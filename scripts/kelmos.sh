@@ -14,15 +14,20 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 # Build tools, Qt 6 with Designer, SQLite, the fonts of the windows, the portal theme that
 # gives file dialogs on GTK-based desktops, Qt's native Wayland platform and its Finnish
-# catalogue.
+# catalogue, Qt's text-to-speech.
 packages_build=(cmake g++ make qt6-base-dev qt6-tools-dev libsqlite3-dev
     fonts-liberation2 fonts-bebas-neue fonts-lobster fonts-comic-neue fonts-dejavu-core qt6-xdgdesktopportal-platformtheme
-    qt6-wayland qt6-translations-l10n)
+    qt6-wayland qt6-translations-l10n
+    qt6-speech-dev qt6-declarative-dev)
+# Speech: Qt's speech-dispatcher plug-in, the service and its espeak-ng voices (Debian 12's
+# qt6-speech-dev names a header of qt6-declarative-dev without depending on it).
+packages_speech=(qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng)
 # What the tests need beyond the build: a compiler cache, a headless X server with keymaps,
-# a robot, an accessibility bus, a headless Wayland compositor, locales to make, the word
-# checker's dictionaries; clang's fuzzer comes on top (fuzz_clang).
+# a robot, an accessibility bus, a headless Wayland compositor, locales to make, a headless
+# sound server with its recorder, the word checker's dictionaries; clang's fuzzer comes on
+# top (fuzz_clang).
 packages_test=(ccache designer-qt6 xvfb xauth xdotool x11-utils x11-apps x11-xkb-utils at-spi2-core gir1.2-atspi-2.0 python3-gi dbus imagemagick libbenchmark-dev libxcb1-dev desktop-file-utils appstream
-    weston locales
+    weston locales pulseaudio pulseaudio-utils
     python3 python3-libvoikko libvoikko1 voikko-fi hunspell hunspell-sv hunspell-en-us
     dict-freedict-fin-eng dict-freedict-eng-fin dict-freedict-swe-eng dict-freedict-eng-swe
     dict-freedict-fin-swe dict-freedict-swe-fin)
@@ -171,7 +176,7 @@ check_words() {
 
 run_tests() {
     log=$root/build/test.log
-    install_missing --clang "${packages_build[@]}" "${packages_test[@]}"
+    install_missing --clang "${packages_build[@]}" "${packages_speech[@]}" "${packages_test[@]}"
     use_ccache
     skipped=()
     local shared extra=()
@@ -209,7 +214,7 @@ play() {
         exit 1
     fi
     log=$root/build/play.log
-    install_missing "${packages_build[@]}"
+    install_missing "${packages_build[@]}" "${packages_speech[@]}"
     use_ccache
     # A first build leaves out the tests and benchmarks; an existing one keeps its choice.
     local tests=()

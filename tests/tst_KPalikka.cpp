@@ -313,6 +313,30 @@ private slots:
         }
     }
 
+    // Dictation: the same mark on every block, to the eye and to assistive technology,
+    // while the caption and the answer stay the word; off gives the word back.
+    void displayMask()
+    {
+        Fixture f(1000);
+        f.block->Seuraava(&f.board);
+        const QString word = f.block->caption();
+        const QImage seen = f.block->grab().toImage();
+        f.block->setDisplayMask(true);
+        QVERIFY(f.block->displayMask());
+        QCOMPARE(f.block->accessibleName(), QString::fromUtf8(TKPalikka::MaskMark));
+        QCOMPARE(f.block->caption(), word);
+        QCOMPARE(f.block->answer(), word);
+        const QImage masked = f.block->grab().toImage();
+        QVERIFY(masked != seen);
+        // Another word under the mark looks the same.
+        f.block->Seuraava(&f.board);
+        QVERIFY(f.block->caption() != word);
+        QCOMPARE(f.block->grab().toImage(), masked);
+        f.block->setDisplayMask(false);
+        QVERIFY(f.block->accessibleName().isEmpty());
+        QVERIFY(f.block->grab().toImage() != masked);
+    }
+
     void boardByName()
     {
         QWidget window;

@@ -119,7 +119,9 @@ private slots:
         QVERIFY(store.record(game(110)));
         QCOMPARE(scalar(store.database(), "SELECT count(*) FROM games"), qint64(gamesBefore + 1));
         if (gamesBefore > 0) {
+            // Games of the first version were all played with the words in sight.
             QCOMPARE(store.best("", "", "Guru", 10).value(0).score, 220);
+            QVERIFY(store.best("", "", "Guru", 10, true).isEmpty());
             QCOMPARE(store.mostMissed(10).value(0).row, QStringList({"talo", "hus", "house"}));
         }
         QVERIFY(asideFiles().isEmpty());
@@ -289,7 +291,8 @@ private slots:
         {
             SqliteDatabase newer;
             QVERIFY(newer.open(file(), SqliteDatabase::ReadWrite));
-            QVERIFY(newer.exec("CREATE TABLE badges (name TEXT); PRAGMA user_version = 2"));
+            QVERIFY(newer.exec(QStringLiteral("CREATE TABLE badges (name TEXT); PRAGMA user_version = %1")
+                                   .arg(ResultsStore::SchemaVersion + 1)));
         }
         ResultsStore store(folder());
         ResultsStore &playing = running ? *running1 : store;
@@ -303,7 +306,7 @@ private slots:
         running1.reset();
         SqliteDatabase check;
         QVERIFY(check.open(file(), SqliteDatabase::ReadOnly));
-        QCOMPARE(scalar(check, "PRAGMA user_version"), qint64(2));
+        QCOMPARE(scalar(check, "PRAGMA user_version"), qint64(ResultsStore::SchemaVersion + 1));
         QCOMPARE(scalar(check, "SELECT count(*) FROM games"), qint64(1));
     }
 
@@ -466,6 +469,34 @@ private slots:
         QCOMPARE(order.at(2).score, 55);
         QCOMPARE(store.latestGame(), order.at(2).id);
         QCOMPARE(store.best("omat.tsv", "abc", "Hacker", 2).value(0).score, 220);
+    }
+
+    // Games in dictation stand apart in the best games and the progress; their misses
+    // count for the drill as any other.
+    void dictationApart()
+    {
+        ResultsStore store(folder());
+        QVERIFY(store.open());
+        QVERIFY(store.record(game(110, "omat.tsv")));
+        GameRecord heard = game(330, "omat.tsv");
+        heard.dictation = true;
+        heard.attempts.first().row = QStringList{"talo", "hus", "house"};
+        heard.attempts.first().misses = 1;
+        heard.attempts.first().runBroken = true;
+        heard.attempts.first().runAfter = 0;
+        QVERIFY(store.record(heard));
+        QVERIFY(store.record(game(220, "omat.tsv")));
+        auto scores = [](const QVector<ResultsStore::Game> &games) {
+            QList<int> all;
+            for (const ResultsStore::Game &g : games)
+                all << g.score;
+            return all;
+        };
+        QCOMPARE(scores(store.best("omat.tsv", "abc", "Hacker", 10)), (QList<int>{220, 110}));
+        QCOMPARE(scores(store.best("omat.tsv", "abc", "Hacker", 10, true)), QList<int>{330});
+        QCOMPARE(scores(store.progress("omat.tsv", "abc")), (QList<int>{110, 220}));
+        QCOMPARE(scores(store.progress("omat.tsv", "abc", true)), QList<int>{330});
+        QCOMPARE(store.dueWords(), QVector<QStringList>{QStringList({"talo", "hus", "house"})});
     }
 
     void csv()
