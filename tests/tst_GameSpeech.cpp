@@ -1,3 +1,4 @@
+#include "FakeSpeaker.h"
 #include "GameSpeech.h"
 
 #include <QAction>
@@ -6,35 +7,6 @@
 #include <QMenu>
 #include <QSettings>
 #include <QtTest>
-
-namespace {
-
-// Says into a log; Swedish has no voice once the voices are known.
-class FakeSpeaker : public Speaker
-{
-public:
-    explicit FakeSpeaker(QStringList *log)
-        : FLog(log)
-    {
-    }
-    void say(const QList<Phrase> &phrases) override
-    {
-        for (const Phrase &p : phrases)
-            FLog->append(QString::number(p.language) + QLatin1Char(' ') + p.text);
-    }
-    void stop() override {}
-    bool hasVoice(int language) const override { return language != 1; }
-    QString missingVoice(int language) const override
-    {
-        return language == 1 ? QStringLiteral("Kielelle ruotsi ei ole puheääntä.") : QString();
-    }
-    void setVoicesChanged(std::function<void()> changed) override { changed(); }
-
-private:
-    QStringList *FLog;
-};
-
-} // namespace
 
 // Three blocks on a window's board; block I types "wordI" in language 0.
 class tst_GameSpeech : public QObject
@@ -64,7 +36,7 @@ private:
             }
             speech = std::make_unique<GameSpeech>(options, blocks, &window, [this] {
                 ++made;
-                return std::make_unique<FakeSpeaker>(&said);
+                return std::make_unique<FakeSpeaker>(&said, 1);
             });
             speech->wordToType = [](int i) { return Speaker::Phrase{QStringLiteral("word%1").arg(i), 0}; };
             speech->dictationChanged = [this](bool on) { dictation << on; };

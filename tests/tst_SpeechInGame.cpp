@@ -1,4 +1,5 @@
 #include "GameResults.h"
+#include "FakeSpeaker.h"
 #include "GameSpeech.h"
 #include "GameWindowFixture.h"
 #include "KLauta.h"
@@ -9,27 +10,6 @@
 
 namespace {
 
-// Says into a log, "LANGUAGE TEXT" a phrase; every language has a voice.
-class FakeSpeaker : public Speaker
-{
-public:
-    explicit FakeSpeaker(QStringList *log)
-        : FLog(log)
-    {
-    }
-    void say(const QList<Phrase> &phrases) override
-    {
-        for (const Phrase &p : phrases)
-            FLog->append(QString::number(p.language) + QLatin1Char(' ') + p.text);
-    }
-    void stop() override {}
-    bool hasVoice(int) const override { return true; }
-    QString missingVoice(int) const override { return QString(); }
-    void setVoicesChanged(std::function<void()>) override {}
-
-private:
-    QStringList *FLog;
-};
 
 QString accessibleName(QWidget *w)
 {
