@@ -1,13 +1,13 @@
 #include "GameResults.h"
 
 #include "Dialogs.h"
-#include "KLauta.h"
-#include "KPalikka.h"
 #include "Drill.h"
 #include "GamePause.h"
-#include "Guard.h"
-#include "ResultsWindow.h"
 #include "GameRecorder.h"
+#include "Guard.h"
+#include "KLauta.h"
+#include "KPalikka.h"
+#include "ResultsWindow.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "GameRecord.h"
-#include "ResultsWindow.h"
 #include "ResultsStore.h"
+#include "ResultsWindow.h"
 
 #include <QList>
 #include <QObject>

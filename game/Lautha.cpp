@@ -3,18 +3,18 @@
 #include "Aligner.h"
 #include "Dialogs.h"
 #include "FormFonts.h"
+#include "GamePause.h"
+#include "GameResults.h"
+#include "GameSpeech.h"
 #include "Guard.h"
 #include "Help.h"
 #include "KelAbout.h"
-#include "WordLists.h"
 #include "Random.h"
-#include "GamePause.h"
+#include "SpeechModule.h"
 #include "TextCompare.h"
 #include "Timer.h"
-#include "GameResults.h"
-#include "GameSpeech.h"
-#include "SpeechModule.h"
 #include "WindowPlace.h"
+#include "WordLists.h"
 
 #include <QActionGroup>
 #include <QMenuBar>

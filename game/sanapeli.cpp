@@ -3,7 +3,6 @@
 
 #include "Application.h"
 #include "CaretRest.h"
-#include "PlatformSetup.h"
 #include "Dialogs.h"
 #include "FormFonts.h"
 #include "Help.h"
@@ -11,6 +10,7 @@
 #include "KelmosError.h"
 #include "Lautha.h"
 #include "LocalPath.h"
+#include "PlatformSetup.h"
 #include "QtFinnish.h"
 #include "TerminationSignals.h"
 

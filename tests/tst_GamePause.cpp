@@ -1,9 +1,9 @@
 #include "Dialogs.h"
+#include "GamePause.h"
 #include "GameWindowFixture.h"
 #include "KLauta.h"
 #include "KPalikka.h"
 #include "Lautha.h"
-#include "GamePause.h"
 #include "TestSupport.h"
 #include "Timer.h"
 

@@ -1,16 +1,16 @@
+#include "GamePause.h"
+#include "GameRecorder.h"
+#include "GameResults.h"
 #include "GameWindowFixture.h"
 #include "KLauta.h"
 #include "KPalikka.h"
-#include "ProgressChart.h"
 #include "Lautha.h"
-#include "WordLists.h"
+#include "ProgressChart.h"
+#include "ResultsStore.h"
+#include "ResultsWindow.h"
 #include "TestSupport.h"
 #include "Timer.h"
-#include "ResultsWindow.h"
-#include "ResultsStore.h"
-#include "GameRecorder.h"
-#include "GameResults.h"
-#include "GamePause.h"
+#include "WordLists.h"
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>

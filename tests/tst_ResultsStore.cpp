@@ -1,7 +1,7 @@
 #include "GameRecord.h"
-#include "SqliteDatabase.h"
-#include "ResultsStore.h"
 #include "GameRecorder.h"
+#include "ResultsStore.h"
+#include "SqliteDatabase.h"
 #include "TestSupport.h"
 
 #include <QBuffer>

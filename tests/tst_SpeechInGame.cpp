@@ -1,5 +1,5 @@
-#include "GameResults.h"
 #include "FakeSpeaker.h"
+#include "GameResults.h"
 #include "GameSpeech.h"
 #include "GameWindowFixture.h"
 #include "KLauta.h"
