@@ -15,10 +15,10 @@
 class ResultsStore;
 
 // Counts a game's hits and misses in memory and records the game in one go when it ends,
-// if it scored a hit. Play itself touches no file and starts no timer. A game's end never
-// waits for another game's lock: what cannot be written yet waits in memory, in order, and
-// goes in as soon as the store takes it. A list's fingerprint comes from the caller, or is
-// hashed off the window's thread.
+// if it scored a hit. A hit or a miss touches no file. A game's end never waits for
+// another game's lock: what cannot be written yet waits in memory, in order, and a timer
+// that backs off tries it again, while the next game runs too, until the store takes it.
+// A list's fingerprint comes from the caller, or is hashed off the window's thread.
 class GameRecorder : public QObject
 {
     Q_OBJECT
