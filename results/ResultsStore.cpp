@@ -546,7 +546,7 @@ bool ResultsStore::writeCsv(QIODevice *out)
 {
     SqliteStatement query = FDb.prepare(QStringLiteral(
         "SELECT id, started_ms, played_ms, level, kieli, answer_kieli, list_name, list_fingerprint, "
-        "score, words_hit, chars_hit, misses, chars_per_minute, ended FROM games ORDER BY id"));
+        "score, words_hit, chars_hit, misses, chars_per_minute, ended, dictation FROM games ORDER BY id"));
     if (!query.isValid())
         return false;
     auto line = [out](const QStringList &fields) {
@@ -560,17 +560,19 @@ bool ResultsStore::writeCsv(QIODevice *out)
                     QStringLiteral("taso"), QStringLiteral("kieli"), QStringLiteral("vastauskieli"),
                     QStringLiteral("sanalista"), QStringLiteral("listan tunniste"), QStringLiteral("pisteet"),
                     QStringLiteral("sanoja"), QStringLiteral("merkkejä"), QStringLiteral("hudit"),
-                    QStringLiteral("merkkiä minuutissa"), QStringLiteral("päättyi")});
+                    QStringLiteral("merkkiä minuutissa"), QStringLiteral("sanelu"), QStringLiteral("päättyi")});
     SqliteStatement::Step step = SqliteStatement::Done;
     while (ok && (step = query.step()) == SqliteStatement::Row) {
         const qint64 answer = query.int64(5);
-        ok = line({QString::number(query.int64(0)), isoTime(QDateTime::fromMSecsSinceEpoch(query.int64(1), QTimeZone::utc())),
+        ok = line({QString::number(query.int64(0)),
+                   isoTime(QDateTime::fromMSecsSinceEpoch(query.int64(1), QTimeZone::utc())),
                    QString::number(query.int64(2) / 1000.0, 'f', 1), query.text(3),
                    languageName(query.int64(4)), answer < 0 ? QString() : languageName(answer),
                    query.text(6).isEmpty() ? QStringLiteral("pelin omat sanat") : query.text(6),
                    query.text(7), QString::number(query.int64(8)), QString::number(query.int64(9)),
                    QString::number(query.int64(10)), QString::number(query.int64(11)),
-                   QString::number(query.real(12), 'f', 1), GameRecord::howText(query.text(13))});
+                   QString::number(query.real(12), 'f', 1),
+                   query.int64(14) ? QStringLiteral("kyllä") : QStringLiteral("ei"), GameRecord::howText(query.text(13))});
     }
     return ok && step == SqliteStatement::Done;
 }

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <unistd.h>
@@ -497,6 +498,10 @@ private slots:
         QCOMPARE(scores(store.progress("omat.tsv", "abc")), (QList<int>{110, 220}));
         QCOMPARE(scores(store.progress("omat.tsv", "abc", true)), QList<int>{330});
         QCOMPARE(store.dueWords(), QVector<QStringList>{QStringList({"talo", "hus", "house"})});
+        QBuffer csv;
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        QVERIFY(store.writeCsv(&csv));
+        QCOMPARE(QString::fromUtf8(csv.data()).count(QString::fromUtf8(",kyllä,uusi peli\r\n")), 1);
     }
 
     void csv()
@@ -513,7 +518,8 @@ private slots:
         QVERIFY(lines.at(0).startsWith(QString::fromUtf8("peli,alkoi (UTC),kesto (s),taso,kieli,vastauskieli,sanalista")));
         QVERIFY2(text.contains(QString::fromUtf8("\"sanat, \"\"uudet\"\"\nä.tsv\"")), qPrintable(text));
         QVERIFY(text.contains(",Hacker,suomi,,"));
-        QVERIFY(text.endsWith(QString::fromUtf8(",uusi peli\r\n")));
+        QVERIFY(lines.at(0).endsWith(QString::fromUtf8(",merkkiä minuutissa,sanelu,päättyi")));
+        QVERIFY(text.endsWith(QString::fromUtf8(",ei,uusi peli\r\n")));
         QCOMPARE(lines.last(), QString());
     }
 
@@ -594,9 +600,14 @@ int main(int argc, char **argv)
             y.hits = 1;
             y.runAfter = 1;
             g.attempts << y;
-            if (!store.record(g)) {
-                fprintf(stderr, "%s\n", qPrintable(store.problem()));
-                return 1;
+            // As the game does: a write that met the other's lock for too long goes again.
+            int tries = 0;
+            while (!store.record(g)) {
+                if (++tries == 5) {
+                    fprintf(stderr, "%s\n", qPrintable(store.problem()));
+                    return 1;
+                }
+                QThread::msleep(100);
             }
         }
         return 0;
