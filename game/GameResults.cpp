@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QMenu>
 #include <QScopeGuard>
 
@@ -137,10 +138,12 @@ void GameResults::showWindow()
     if (!FResultsWindow) {
         FResultsWindow = new ResultsWindow(&FStore, [this] {
             const QString file = listFile ? listFile() : QString();
-            auto [name, fingerprint] = FRecorder->listKey(file);
             const QString known = listFingerprint && !file.isEmpty() ? listFingerprint() : QString();
-            return ResultsWindow::Selection{name, known.isEmpty() ? fingerprint : known, level(),
-                                            dictation && dictation()};
+            // The recorder hashes the file only when the import gave no fingerprint.
+            const auto [name, fingerprint] = known.isEmpty()
+                ? FRecorder->listKey(file)
+                : std::pair<QString, QString>(QFileInfo(file).fileName(), known);
+            return ResultsWindow::Selection{name, fingerprint, level(), dictation && dictation()};
         });
         FResultsWindow->setAttribute(Qt::WA_QuitOnClose, false);
     }

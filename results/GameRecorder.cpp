@@ -63,11 +63,13 @@ void GameRecorder::begin()
     FGame.dictation = a.dictation;
     FListFile = a.listFile;
     FListFingerprint = a.listFingerprint;
-    // The file as it is now, should it be written over before the game ends; hashed from
-    // now on when its import gave no fingerprint.
-    FListStamp = FListFile.isEmpty() ? QString() : stampOf(FListFile);
-    if (!FListFile.isEmpty() && FListFingerprint.isEmpty())
+    // Without the import's fingerprint: the file as it is now, should it be written over
+    // before the game ends, hashed from now on.
+    FListStamp.clear();
+    if (!FListFile.isEmpty() && FListFingerprint.isEmpty()) {
+        FListStamp = stampOf(FListFile);
         knownFingerprint(FListFile, FListStamp);
+    }
 }
 
 QString GameRecorder::stampOf(const QString &file)
