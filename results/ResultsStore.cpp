@@ -234,7 +234,11 @@ void ResultsStore::openToRead()
 
 ResultsStore::Check ResultsStore::check()
 {
-    SqliteStatement version = FDb.prepare(QStringLiteral("PRAGMA user_version"));
+    // One statement, so one snapshot: another game creating the file at this moment is seen
+    // either before its first table or after its version, never between the two.
+    SqliteStatement version = FDb.prepare(QStringLiteral(
+        "SELECT user_version, (SELECT count(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\') "
+        "FROM pragma_user_version"));
     if (version.step() != SqliteStatement::Row) {
         const int code = version.isValid() ? version.resultCode() : FDb.resultCode();
         if (damaged(code))
@@ -243,23 +247,13 @@ ResultsStore::Check ResultsStore::check()
         return Failed;
     }
     const int found = int(version.int64(0));
+    const qint64 tables = version.int64(1);
     version = SqliteStatement();
     if (found > SchemaVersion)
         return Newer;
-    if (found == 0) {
-        // Another program's database: left as it is, beside the new one.
-        SqliteStatement tables = FDb.prepare(QStringLiteral(
-            "SELECT count(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
-        if (tables.step() != SqliteStatement::Row) {
-            const int code = tables.isValid() ? tables.resultCode() : FDb.resultCode();
-            if (damaged(code))
-                return Broken;
-            cannotSave(code);
-            return Failed;
-        }
-        if (tables.int64(0) > 0)
-            return Foreign;
-    }
+    // Another program's database: left as it is, beside the new one.
+    if (found == 0 && tables > 0)
+        return Foreign;
     if (found > 0) {
         SqliteStatement quick = FDb.prepare(QStringLiteral("PRAGMA quick_check(1)"));
         const SqliteStatement::Step step = quick.step();

@@ -579,8 +579,10 @@ int main(int argc, char **argv)
     if (argc == 5 && QByteArray(argv[1]) == "--record") {
         QCoreApplication app(argc, argv);
         ResultsStore store(QString::fromLocal8Bit(argv[2]));
-        if (!store.open())
+        if (!store.open()) {
+            fprintf(stderr, "%s\n", qPrintable(store.problem()));
             return 2;
+        }
         const int count = QByteArray(argv[3]).toInt();
         const QString list = QStringLiteral("lista%1").arg(QString::fromLocal8Bit(argv[4]));
         char go = 0;
