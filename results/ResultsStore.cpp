@@ -4,9 +4,11 @@
 #include "SqliteReason.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QThread>
 #include <QTimeZone>
 #include <QtEndian>
 
@@ -269,7 +271,17 @@ ResultsStore::Check ResultsStore::check()
     int persist = 1;
     sqlite3_file_control(FDb.handle(), "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
     SqliteStatement journal = FDb.prepare(QStringLiteral("PRAGMA journal_mode=WAL"));
-    if (journal.step() == SqliteStatement::Error) {
+    // Two games switching a new file at one moment would deadlock, so SQLite gives the
+    // second no busy wait there: it waits here instead, within the same timeout.
+    QElapsedTimer waited;
+    waited.start();
+    SqliteStatement::Step switched;
+    while ((switched = journal.step()) == SqliteStatement::Error && (journal.resultCode() & 0xff) == SQLITE_BUSY
+           && waited.elapsed() < FBusyMs) {
+        journal.reset();
+        QThread::msleep(5);
+    }
+    if (switched == SqliteStatement::Error) {
         const int code = journal.resultCode();
         if (damaged(code))
             return Broken;

@@ -13,6 +13,8 @@
 #include <QThread>
 #include <QtTest>
 
+#include <thread>
+
 #include <unistd.h>
 
 // The results database on files of its own: upgrade, damaged and newer files, a folder
@@ -420,6 +422,25 @@ private slots:
             recorder.gameEnded(GameRecord::NewGame);
         QCOMPARE(recorder.unsaved(), 0);
         QCOMPARE(scalar(store.database(), "SELECT played_ms FROM games"), played);
+    }
+
+    // Another game has just created the file and holds its write lock: this one waits its
+    // turn, where SQLite itself would give up at once.
+    void openBesideAnotherCreating()
+    {
+        QDir().mkpath(folder());
+        SqliteDatabase other;
+        QVERIFY(other.open(file(), SqliteDatabase::Create));
+        QVERIFY(other.exec("BEGIN IMMEDIATE"));
+        std::thread commit([&other] {
+            QThread::msleep(300);
+            other.exec("COMMIT");
+        });
+        ResultsStore store(folder());
+        const bool opened = store.open();
+        commit.join();
+        QVERIFY2(opened, qPrintable(store.problem()));
+        QVERIFY(store.record(game(55)));
     }
 
     // Two processes, each this program in its child mode, record at the same time.
