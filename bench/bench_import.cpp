@@ -1,6 +1,6 @@
 // Importing a player's word list of a million rows: the whole import (read, clean, write the
 // word database) must stay within a few seconds and a few megabytes more than at its start,
-// and the imported list must open to its first word at once.
+// and the imported list must open to its first word at once; a cancel ends it at once.
 #include "ImportJob.h"
 #include "Table.h"
 #include "WordImport.h"
@@ -150,6 +150,61 @@ void BM_OpenImportedFirstWord(benchmark::State &state)
     }
 }
 BENCHMARK(BM_OpenImportedFirstWord)->Unit(benchmark::kMillisecond);
+
+// Cancel, from the click to the job's end, at a moment well inside the work: while a huge
+// file is hashed, while a million rows are read, while a word database is read.
+QString cancelList(int kind)
+{
+    if (kind == 1)
+        return bigList();
+    const QString path = folder().filePath(kind == 0 ? QStringLiteral("huge.tsv") : QStringLiteral("rows.mdb"));
+    if (!QFile::exists(path)) {
+        if (kind == 0) {
+            // Read as zeroes, stored as nothing.
+            QFile f(path);
+            f.open(QIODevice::WriteOnly);
+            f.resize(qint64(8) << 30);
+        } else {
+            WordImport::build(bigList(), path);
+        }
+    }
+    return path;
+}
+
+void BM_CancelToEnd(benchmark::State &state, int kind)
+{
+    const QString list = cancelList(kind);
+    const QString data = folder().filePath(QStringLiteral("data"));
+    qint64 worstUs = 0;
+    for (auto _ : state) {
+        QDir(data).removeRecursively();
+        ImportJob job(list, data, [] { return QString(); });
+        QEventLoop loop;
+        QElapsedTimer sinceCancel;
+        qint64 tookUs = -1;
+        QObject::connect(&job, &ImportJob::finished, &loop, [&] {
+            if (sinceCancel.isValid())
+                tookUs = sinceCancel.nsecsElapsed() / 1000;
+            loop.quit();
+        });
+        QTimer::singleShot(400, &loop, [&] {
+            sinceCancel.start();
+            job.cancel();
+        });
+        job.start();
+        loop.exec();
+        if (tookUs < 0 || !job.result().report.cancelled) {
+            state.SkipWithError("the job ended before the cancel");
+            break;
+        }
+        state.SetIterationTime(double(tookUs) / 1e6);
+        worstUs = std::max(worstUs, tookUs);
+    }
+    state.counters["worst_ms"] = double(worstUs) / 1000.0;
+}
+BENCHMARK_CAPTURE(BM_CancelToEnd, hashing, 0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_CancelToEnd, readingRows, 1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_CancelToEnd, readingDatabase, 2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 
