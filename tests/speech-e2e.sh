@@ -87,7 +87,9 @@ poll 10 maps_speech || fail "$case: the speech engine did not load"
 xdotool windowfocus --sync "$window" key F2
 record "$work/hit.raw"
 hit_scores "$case"
-poll 10 loud "$work/hit.raw" || fail "$case: the hit was not heard at the sound server"
+# A run's first word waits for the engine's start, which reads every voice of the service:
+# about 2 s of CPU, several times that on a loaded machine. The latency is for the benchmark.
+poll 40 loud "$work/hit.raw" || fail "$case: the hit was not heard at the sound server"
 stop_recording
 end_game "$case"
 echo "ok: $case: a typed hit is heard"
@@ -96,7 +98,8 @@ case="dictation"
 record "$work/lead.raw"
 start_game dictation=true
 xdotool windowfocus --sync "$window" key F2
-poll 10 loud "$work/lead.raw" || fail "$case: the lead block's word was not heard"
+# The engine starts anew in this run, as above.
+poll 40 loud "$work/lead.raw" || fail "$case: the lead block's word was not heard"
 labels=$(/usr/bin/python3 "$here/atspi-speech.py" labels) || fail "$case: no labels over AT-SPI"
 grep -qx kissa <<<"$labels" && fail "$case: a block shows its word to assistive technology: $labels"
 import -window "$window" "$build/speech-e2e.png"
