@@ -8,6 +8,25 @@ need() {
     done
 }
 
+# on_own_bus ARG...: for the scripts that read the game over AT-SPI. Ends the script as
+# skipped without AT-SPI; else runs it again, once, on a session bus of its own, which the
+# accessibility bus joins. Pass it the script's arguments.
+on_own_bus() {
+    [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "SKIP: at-spi-bus-launcher is missing"; exit 77; }
+    /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
+        { echo "SKIP: the AT-SPI Python binding (gir1.2-atspi-2.0, python3-gi) is missing"; exit 77; }
+    if [ -z "${KELMOS_E2E_OWN_BUS:-}" ]; then
+        KELMOS_E2E_OWN_BUS=1 exec dbus-run-session -- "$0" "$@"
+    fi
+}
+
+# start_atspi: the accessibility bus, and Qt told to serve it; its pid joins pids.
+start_atspi() {
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/atspi.log" 2>&1 &
+    pids+=($!)
+}
+
 # scratch: a scratch folder in $work; at exit the programs listed in pids and the X server
 # are stopped and the folder goes.
 scratch() {

@@ -9,13 +9,7 @@ build=$1
 here=$(dirname "${BASH_SOURCE[0]}")
 . "$here/headless.sh"
 need Xvfb xdotool xdpyinfo import dbus-run-session
-[ -x /usr/libexec/at-spi-bus-launcher ] || { echo "SKIP: at-spi-bus-launcher is missing"; exit 77; }
-/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
-    { echo "SKIP: the AT-SPI Python binding (gir1.2-atspi-2.0, python3-gi) is missing"; exit 77; }
-# A session bus of its own, which the accessibility bus joins.
-if [ -z "${KELMOS_RESULTS_E2E_BUS:-}" ]; then
-    KELMOS_RESULTS_E2E_BUS=1 exec dbus-run-session -- "$0" "$@"
-fi
+on_own_bus "$@"
 scratch
 keep_on_failure "$build" results-e2e "$work/game.log"
 
@@ -28,10 +22,9 @@ cp "$(ls "$build"/bin/*.bmp | head -n 1)" "$work/play/eka.bmp"
 
 start_xvfb 1280x1024 "$work"
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
-export XDG_RUNTIME_DIR=$work/run QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+export XDG_RUNTIME_DIR=$work/run
 data=$XDG_DATA_HOME/kelmos/sanapeli
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/atspi.log" 2>&1 &
-pids+=($!)
+start_atspi
 
 (cd "$work/play" && exec "$work/game/sanapeli") >"$work/game.log" 2>&1 &
 game=$!

@@ -16,13 +16,7 @@ need Xvfb xdotool xdpyinfo import dbus-run-session pulseaudio pactl parec speech
 grep -q kelmos_speech_qt "$build/bin/sanapeli" || { echo "SKIP: the game was built without speech"; exit 77; }
 [ -x /usr/lib/speech-dispatcher-modules/sd_espeak-ng ] ||
     { echo "SKIP: the espeak-ng voices of speech-dispatcher are missing"; exit 77; }
-[ -x /usr/libexec/at-spi-bus-launcher ] || { echo "SKIP: at-spi-bus-launcher is missing"; exit 77; }
-/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
-    { echo "SKIP: the AT-SPI Python binding (gir1.2-atspi-2.0, python3-gi) is missing"; exit 77; }
-# A session bus of its own, which the accessibility bus joins.
-if [ -z "${KELMOS_SPEECH_E2E_BUS:-}" ]; then
-    KELMOS_SPEECH_E2E_BUS=1 exec dbus-run-session -- "$0" "$@"
-fi
+on_own_bus "$@"
 scratch
 keep_on_failure "$build" speech-e2e "$work/game.log" "$work/speechd.log"
 
@@ -36,9 +30,7 @@ cp "$(ls "$build"/bin/*.bmp | head -n 1)" "$work/play/eka.bmp"
 start_xvfb 1280x1024 "$work"
 start_sound
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/atspi.log" 2>&1 &
-pids+=($!)
+start_atspi
 settings=$XDG_CONFIG_HOME/kelmos/sanapeli.conf
 
 # start_game SETTING...: the game with only these settings (key=value), its window found.
