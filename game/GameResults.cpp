@@ -12,7 +12,6 @@
 #include <QAction>
 #include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QMenu>
 #include <QScopeGuard>
 
@@ -126,6 +125,12 @@ void GameResults::showBox(bool caution, const QString &text)
         ShowNotice(text);
 }
 
+std::pair<QString, QString> GameResults::listKey()
+{
+    const QString file = listFile ? listFile() : QString();
+    return FRecorder->listKey(file, listFingerprint && !file.isEmpty() ? listFingerprint() : QString());
+}
+
 void GameResults::sayNotice()
 {
     const QString notice = FStore.takeNotice();
@@ -137,12 +142,7 @@ void GameResults::showWindow()
 {
     if (!FResultsWindow) {
         FResultsWindow = new ResultsWindow(&FStore, [this] {
-            const QString file = listFile ? listFile() : QString();
-            const QString known = listFingerprint && !file.isEmpty() ? listFingerprint() : QString();
-            // The recorder hashes the file only when the import gave no fingerprint.
-            const auto [name, fingerprint] = known.isEmpty()
-                ? FRecorder->listKey(file)
-                : std::pair<QString, QString>(QFileInfo(file).fileName(), known);
+            const auto [name, fingerprint] = listKey();
             return ResultsWindow::Selection{name, fingerprint, level(), dictation && dictation()};
         });
         FResultsWindow->setAttribute(Qt::WA_QuitOnClose, false);
@@ -160,7 +160,7 @@ void GameResults::practise()
     // it is written once they are hashed.
     const QString drill = QDir(FFolder).filePath(QString::fromLatin1(Drill::ListName));
     if (listFile && listFile() == drill)
-        FRecorder->listKey(drill);
+        listKey();
     FDrillWaits = FRecorder->hashing();
     if (FDrillWaits)
         return;

@@ -65,6 +65,8 @@ protected:
 private:
     void afterRecording();
     QString level() const;
+    // The list in play's name and fingerprint, hashed only when its import gave none.
+    std::pair<QString, QString> listKey();
     void sayNotice();
     // "Varoitus" for a CAUTION, else "Tiedoksi".
     void showBox(bool caution, const QString &text);

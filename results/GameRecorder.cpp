@@ -167,11 +167,12 @@ void GameRecorder::miss(const QStringList &row, int language, int answerLanguage
     ++FGame.misses;
 }
 
-std::pair<QString, QString> GameRecorder::listKey(const QString &listFile)
+std::pair<QString, QString> GameRecorder::listKey(const QString &listFile, const QString &imported)
 {
     if (listFile.isEmpty())
         return {};
-    return {QFileInfo(listFile).fileName(), knownFingerprint(listFile, stampOf(listFile))};
+    return {QFileInfo(listFile).fileName(),
+            imported.isEmpty() ? knownFingerprint(listFile, stampOf(listFile)) : imported};
 }
 
 void GameRecorder::gameEnded(GameRecord::How how)

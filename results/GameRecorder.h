@@ -63,9 +63,10 @@ public:
     bool flush(int ms);
     bool hashing() const { return !FHashing.isEmpty(); }
 
-    // The list's name and fingerprint; both empty for the game's own words. An unknown
-    // fingerprint is empty until fingerprintKnown(): it is hashed off the window's thread.
-    std::pair<QString, QString> listKey(const QString &listFile);
+    // The list's name and fingerprint; both empty for the game's own words. The import's
+    // fingerprint, IMPORTED, is taken as it is; without one the file is hashed off the
+    // window's thread, and the fingerprint is empty until fingerprintKnown().
+    std::pair<QString, QString> listKey(const QString &listFile, const QString &imported = QString());
 
 signals:
     // After every attempt to record, written or not.

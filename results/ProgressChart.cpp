@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -29,6 +30,19 @@ ProgressChart::ProgressChart(QWidget *parent)
 void ProgressChart::setGames(const QVector<ResultsStore::Game> &games)
 {
     FGames = games;
+    FScores = Series();
+    FSpeeds = Series();
+    FScores.values.reserve(FGames.size());
+    FSpeeds.values.reserve(FGames.size());
+    for (const ResultsStore::Game &g : FGames) {
+        FScores.values << g.score;
+        FSpeeds.values << g.charsPerMinute;
+    }
+    for (Series *series : {&FScores, &FSpeeds}) {
+        series->means = movingAverage(series->values, AverageSpan);
+        if (!series->values.isEmpty())
+            series->highest = *std::max_element(series->values.cbegin(), series->values.cend());
+    }
     update();
 }
 
@@ -93,24 +107,15 @@ void ProgressChart::paintEvent(QPaintEvent *)
         return;
     }
 
-    QVector<double> scores;
-    QVector<double> speeds;
-    scores.reserve(FGames.size());
-    speeds.reserve(FGames.size());
-    for (const ResultsStore::Game &g : FGames) {
-        scores << g.score;
-        speeds << g.charsPerMinute;
-    }
     const int ticks = std::max(2, (height() - legendBottom - 2 * line) / (2 * line));
-    auto scaleOf = [ticks](const QVector<double> &values) {
-        const double highest = *std::max_element(values.cbegin(), values.cend());
+    auto scaleOf = [ticks](const Series &series) {
         Scale s;
-        s.step = niceStep(highest, ticks);
-        s.top = std::max(1.0, std::ceil(highest / s.step)) * s.step;
+        s.step = niceStep(series.highest, ticks);
+        s.top = std::max(1.0, std::ceil(series.highest / s.step)) * s.step;
         return s;
     };
-    const Scale score = scaleOf(scores);
-    const Scale speed = scaleOf(speeds);
+    const Scale score = scaleOf(FScores);
+    const Scale speed = scaleOf(FSpeeds);
 
     const QFontMetrics fm = fontMetrics();
     const int leftWidth = fm.horizontalAdvance(QString::number(qint64(score.top))) + pad;
@@ -124,10 +129,10 @@ void ProgressChart::paintEvent(QPaintEvent *)
     paintDates(p, plot);
     const qreal thin = std::max(1.0, line / 12.0);
     const qreal bold = std::max(2.0, line / 5.0);
-    paintSeries(p, plot, scores, score.top, faint(ScoreColor), thin);
-    paintSeries(p, plot, speeds, speed.top, faint(SpeedColor), thin);
-    paintSeries(p, plot, movingAverage(scores, AverageSpan), score.top, ScoreColor, bold);
-    paintSeries(p, plot, movingAverage(speeds, AverageSpan), speed.top, SpeedColor, bold);
+    paintSeries(p, plot, FScores.values, score.top, faint(ScoreColor), thin);
+    paintSeries(p, plot, FSpeeds.values, speed.top, faint(SpeedColor), thin);
+    paintSeries(p, plot, FScores.means, score.top, ScoreColor, bold);
+    paintSeries(p, plot, FSpeeds.means, speed.top, SpeedColor, bold);
 }
 
 int ProgressChart::paintLegend(QPainter &p)

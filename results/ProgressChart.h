@@ -43,6 +43,13 @@ private:
         double top = 1;
         double step = 1;
     };
+    // One measure game by game, its average and its highest: worked out once per change.
+    struct Series
+    {
+        QVector<double> values;
+        QVector<double> means;
+        double highest = 0;
+    };
 
     int paintLegend(QPainter &p);
     void paintAxes(QPainter &p, const QRect &plot, const Scale &score, const Scale &speed);
@@ -53,4 +60,6 @@ private:
     double xOf(const QRect &plot, int game) const;
 
     QVector<ResultsStore::Game> FGames;
+    Series FScores;
+    Series FSpeeds;
 };

@@ -170,7 +170,7 @@ bool ResultsStore::newerOnDisk() const
     if (!f.open(QIODevice::ReadOnly))
         return false;
     const QByteArray header = f.read(100);
-    if (header.size() < 100 || !header.startsWith("SQLite format 3"))
+    if (header.size() < 100 || !SqliteDatabase::hasFileHeader(header))
         return false;
     return qint32(qFromBigEndian<quint32>(header.constData() + 60)) > SchemaVersion;
 }
@@ -243,7 +243,7 @@ ResultsStore::Check ResultsStore::check()
         "FROM pragma_user_version"));
     if (version.step() != SqliteStatement::Row) {
         const int code = version.isValid() ? version.resultCode() : FDb.resultCode();
-        if (damaged(code))
+        if (SqliteReason::isDamaged(code))
             return Broken;
         cannotSave(code);
         return Failed;
@@ -259,7 +259,7 @@ ResultsStore::Check ResultsStore::check()
     if (found > 0) {
         SqliteStatement quick = FDb.prepare(QStringLiteral("PRAGMA quick_check(1)"));
         const SqliteStatement::Step step = quick.step();
-        if (step == SqliteStatement::Error && !damaged(quick.resultCode())) {
+        if (step == SqliteStatement::Error && !SqliteReason::isDamaged(quick.resultCode())) {
             cannotSave(quick.resultCode());
             return Failed;
         }
@@ -283,7 +283,7 @@ ResultsStore::Check ResultsStore::check()
     }
     if (switched == SqliteStatement::Error) {
         const int code = journal.resultCode();
-        if (damaged(code))
+        if (SqliteReason::isDamaged(code))
             return Broken;
         cannotSave(code);
         return Failed;
@@ -302,7 +302,7 @@ ResultsStore::Check ResultsStore::upgrade(int from)
         const int code = FDb.resultCode();
         FDb.exec(QStringLiteral("ROLLBACK"));
         FDb.fail(code);
-        if (damaged(code))
+        if (SqliteReason::isDamaged(code))
             return Broken;
         cannotSave(code);
         return Failed;
@@ -387,12 +387,6 @@ void ResultsStore::newerVersion()
                    .arg(QDir::toNativeSeparators(FPath));
 }
 
-bool ResultsStore::damaged(int resultCode) const
-{
-    const int primary = resultCode & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
 bool ResultsStore::record(const GameRecord &game)
 {
     // A store that could not be written is tried again at every game.
@@ -401,7 +395,7 @@ bool ResultsStore::record(const GameRecord &game)
     if (tryRecord(game))
         return true;
     // A file that went bad since it was opened: aside with it, and this game into a new one.
-    if (damaged(FDb.resultCode()) && moveAside(Broken) && open())
+    if (SqliteReason::isDamaged(FDb.resultCode()) && moveAside(Broken) && open())
         return tryRecord(game);
     return false;
 }

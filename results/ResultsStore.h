@@ -95,7 +95,6 @@ private:
     void cannotSave(int resultCode);
     void cannotWriteFolder(int errorNumber);
     void newerVersion();
-    bool damaged(int resultCode) const;
     void close();
     // The "in use" marker: shared while open, alone only to move the file aside.
     bool holdShared();

@@ -241,8 +241,8 @@ void ResultsWindow::loadPage(int index)
     if (!FStale || index == 0)
         return;
     FStale = false;
-    const Selection now = FSelection ? FSelection() : Selection{};
-    FChart->setGames(FStore->progress(now.listName, now.fingerprint, now.dictation));
+    // The list and level the heading names, even if the game has moved on since.
+    FChart->setGames(FStore->progress(FShown.listName, FShown.fingerprint, FShown.dictation));
 
     const QVector<ResultsStore::Miss> missed = FStore->mostMissed(MissedCount);
     FMissed->setRowCount(int(missed.size()));
