@@ -7,17 +7,6 @@
 #include <QFileInfo>
 
 #include <sqlite3.h>
-#include <sys/stat.h>
-
-namespace {
-
-qint64 sizeOf(const QByteArray &file)
-{
-    struct stat info;
-    return ::stat(file.constData(), &info) == 0 ? qint64(info.st_size) : 0;
-}
-
-} // namespace
 
 WordDbReader::WordDbReader(const QString &file)
     : FFile(file)
@@ -39,7 +28,7 @@ bool WordDbReader::open()
     }
     // A stored row takes several bytes of its file: more rows than bytes come only from
     // a view that goes on and on.
-    FMaxRows = sizeOf(path) + sizeOf(path + "-wal") + sizeOf(path + "-journal");
+    FMaxRows = SqliteDatabase::storedBytes(path);
     FDb.setStepBudget(MaxSteps);
     switch (FDb.findTable(tableName(), FTable)) {
     case SqliteDatabase::Table::Missing:
@@ -57,15 +46,9 @@ bool WordDbReader::open()
         return fail(QStringLiteral("Sanataulussa ”kelmos” on vain %1 %2; tarvitaan kolme (suomi, ruotsi, englanti).")
                         .arg(columns)
                         .arg(columns == 1 ? QStringLiteral("sarake") : QStringLiteral("saraketta")));
-    FView = FTable.order.isEmpty();
     // The three language columns alone: what lies beside them is never read. The stored
     // bytes, whatever the column's type, so that invalid UTF-8 shows as such.
-    QStringList cells;
-    for (int i = 0; i < 3; ++i)
-        cells << QStringLiteral("CAST(%1 AS BLOB)").arg(SqliteDatabase::quoteIdentifier(FTable.columns.at(i)));
-    FQuery = FDb.prepare(QStringLiteral("SELECT %1 FROM %2%3")
-                             .arg(cells.join(QLatin1String(", ")), SqliteDatabase::quoteIdentifier(FTable.name),
-                                  FTable.order));
+    FQuery = FDb.prepare(FTable.select(3));
     if (!FQuery.isValid())
         return fail(QStringLiteral("Sanataulua ”kelmos” ei voi lukea: %1.").arg(FDb.errorText()));
     return true;
@@ -98,10 +81,10 @@ bool WordDbReader::readNext()
             FCells[i].clear();
             continue;
         }
-        const QByteArray bytes = FQuery.bytes(i);
-        if (!WordText::isValidUtf8(bytes))
+        bool latin1 = false;
+        FCells[i] = WordText::decodeCell(FQuery.bytes(i), &latin1);
+        if (latin1)
             FLatin1.add(FRow);
-        FCells[i] = WordText::decodeCell(bytes);
     }
     return true;
 }
@@ -130,7 +113,8 @@ QString WordDbReader::stepFailure(int resultCode) const
 
 qint64 WordDbReader::count()
 {
-    if (FTable.name.isEmpty() || FView)
+    // A view's rows are known only by reading them.
+    if (FTable.name.isEmpty() || FTable.order.isEmpty())
         return -1;
     SqliteStatement query = FDb.prepare(
         QStringLiteral("SELECT count(*) FROM %1").arg(SqliteDatabase::quoteIdentifier(FTable.name)));

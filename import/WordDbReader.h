@@ -36,10 +36,8 @@ public:
     WordDbReader(const WordDbReader &) = delete;
     WordDbReader &operator=(const WordDbReader &) = delete;
 
-    // Asked now and then, from open() on; giving true stops the reading, as if it had
-    // ended, and stopped() then says so.
+    // Asked now and then, from open() on; giving true stops the reading, as if it had ended.
     void setStop(std::function<bool()> stop);
-    bool stopped() const { return FDb.stopped(); }
 
     // False when the file cannot be opened as a word database; errorString() says why.
     bool open();
@@ -61,7 +59,6 @@ private:
     QString FFile;
     SqliteDatabase FDb;
     SqliteDatabase::Table FTable;
-    bool FView = false;
     SqliteStatement FQuery;
     Cells FCells;
     qint64 FRow = 0;

@@ -134,7 +134,7 @@ public:
     // asked to stop.
     bool tell(int permille)
     {
-        if (FCancelled)
+        if (FReport.cancelled)
             return false;
         FPermille = permille;
         if (!FProgress || FProgress(permille))
@@ -148,7 +148,6 @@ public:
 
     void cancel()
     {
-        FCancelled = true;
         FReport.cancelled = true;
         FReport.error = cancelledText();
     }
@@ -161,14 +160,14 @@ public:
         if (FProgress)
             reader.setProgress([this](int permille) { return tell(permille); });
         if (!reader.start()) {
-            if (!FCancelled)
+            if (!FReport.cancelled)
                 FReport.error = reader.errorString();
             return;
         }
         FCleaner.reserve(reader.estimatedRows());
         WordCleaner::Cells row;
         while (reader.readNext()) {
-            if (FCancelled)
+            if (FReport.cancelled)
                 return;
             if (!reader.problem().isEmpty()) {
                 leaveOut(reader.lineNumber(), reader.problem());
@@ -178,7 +177,7 @@ public:
             if (!take(reader.lineNumber(), row))
                 return;
         }
-        if (FCancelled)
+        if (FReport.cancelled)
             return;
         FReport.notes = reader.notes();
         FReport.changes = reader.changes();
@@ -191,7 +190,7 @@ public:
         if (FProgress)
             reader.setStop([this] { return stopAsked(); });
         if (!reader.open()) {
-            if (!FCancelled)
+            if (!FReport.cancelled)
                 FReport.error = reader.errorString();
             return;
         }
@@ -205,23 +204,23 @@ public:
             if (!take(reader.rowNumber(), row))
                 return;
         }
-        if (FCancelled || reader.stopped()) {
-            cancel();
+        // A stop asked for by the progress callback has cancelled the import already.
+        if (FReport.cancelled)
             return;
-        }
         if (!reader.errorString().isEmpty()) {
             FReport.error = reader.errorString();
             return;
         }
         FReport.notes = reader.notes();
-        FReport.changes = reader.notes();
+        FReport.changes = FReport.notes;
         finish(QStringLiteral("Sanataulussa ”kelmos” ei ole yhtään riviä."));
     }
 
     void finish(const QString &emptyReason)
     {
-        FReport.notes += FCleaner.notes();
-        FReport.changes += FCleaner.notes();
+        const QStringList cleaned = FCleaner.notes();
+        FReport.notes += cleaned;
+        FReport.changes += cleaned;
         if (FReport.kept > 0)
             FReport.readable = true;
         else if (FReport.leftOutCount() == 0)
@@ -255,7 +254,6 @@ private:
     WordCleaner FCleaner;
     WordImport::Report FReport;
     int FPermille = 0;
-    bool FCancelled = false;
     bool FWriteFailed = false;
 };
 

@@ -156,7 +156,6 @@ bool WordListLines::fillBytes(qsizetype wanted)
         const qint64 done = FDevice->pos();
         if (FProgress
             && !FProgress(FDeviceSize > 0 ? int(qBound(qint64(0), done * 1000 / FDeviceSize, qint64(1000))) : 0)) {
-            FStopped = true;
             FDeviceEnd = true;
             if (FEncoding == Encoding::Utf16)
                 FBytes += utf8Of(QByteArray());

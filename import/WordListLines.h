@@ -31,12 +31,11 @@ public:
     static constexpr qsizetype Chunk = 64 * 1024;
 
     // Told, after each chunk read, the share of the device read so far in thousandths;
-    // giving false ends the lines there, as if the device had ended (stopped() then says so).
+    // giving false ends the lines there, as if the device had ended.
     using Progress = std::function<bool(int permille)>;
 
     explicit WordListLines(QIODevice *device);
     void setProgress(Progress progress) { FProgress = std::move(progress); }
-    bool stopped() const { return FStopped; }
 
     // Reads the start of the file. False when it is not text (errorString() says why) or
     // is an SQLite file (isSqlite()).
@@ -67,7 +66,6 @@ private:
     QIODevice *FDevice;
     qint64 FDeviceSize = 0;
     Progress FProgress;
-    bool FStopped = false;
     QString FError;
     bool FSqlite = false;
 

@@ -29,9 +29,8 @@ public:
     WordListReader(QIODevice *device, const QString &fileName);
 
     // Told how far the bytes have been read, in thousandths, after every chunk; giving
-    // false ends the list there, and stopped() then says so. Set before start().
+    // false ends the list there. Set before start().
     void setProgress(WordListLines::Progress progress) { FLines.setProgress(std::move(progress)); }
-    bool stopped() const { return FLines.stopped(); }
 
     // Reads the start: byte-order mark, text or not, separator, title. False when the list
     // cannot be read as text (errorString() says why) or is an SQLite file (isSqlite()).

@@ -119,7 +119,10 @@ bool WordText::isValidUtf8(const QByteArray &bytes)
     return !decoder.hasError();
 }
 
-QString WordText::decodeCell(const QByteArray &bytes)
+QString WordText::decodeCell(const QByteArray &bytes, bool *latin1)
 {
-    return isValidUtf8(bytes) ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+    const bool utf8 = isValidUtf8(bytes);
+    if (latin1)
+        *latin1 = !utf8;
+    return utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
 }

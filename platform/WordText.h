@@ -20,7 +20,8 @@ char32_t pictograph(const QString &word);
 // True when the bytes are well-formed UTF-8.
 bool isValidUtf8(const QByteArray &bytes);
 
-// A stored cell's text: UTF-8 when its bytes are valid UTF-8, Latin-1 otherwise.
-QString decodeCell(const QByteArray &bytes);
+// A stored cell's text: UTF-8 when its bytes are valid UTF-8, Latin-1 otherwise, which
+// LATIN1, when given, tells.
+QString decodeCell(const QByteArray &bytes, bool *latin1 = nullptr);
 
 } // namespace WordText

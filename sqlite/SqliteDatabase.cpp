@@ -27,14 +27,19 @@ QByteArray uriPath(const QByteArray &path)
     return path.toPercentEncoding("/");
 }
 
-// Size of FILE, -1 when it does not exist.
+// Size of FILE, 0 when it does not exist.
 qint64 sizeOf(const QByteArray &file)
 {
     struct stat info;
-    return ::stat(file.constData(), &info) == 0 ? qint64(info.st_size) : -1;
+    return ::stat(file.constData(), &info) == 0 ? qint64(info.st_size) : 0;
 }
 
 } // namespace
+
+qint64 SqliteDatabase::storedBytes(const QByteArray &path)
+{
+    return sizeOf(path) + sizeOf(path + "-wal") + sizeOf(path + "-journal");
+}
 
 bool SqliteDatabase::hasFileHeader(QByteArrayView bytes)
 {
@@ -278,17 +283,21 @@ SqliteDatabase::Table::Found SqliteDatabase::findTable(const QString &name, Tabl
     if (!shape.isValid())
         return Table::Unreadable;
     table.columns.clear();
-    QStringList cells;
-    for (int i = 0; i < shape.columnCount(); ++i) {
+    for (int i = 0; i < shape.columnCount(); ++i)
         table.columns << shape.columnName(i);
-        // The stored bytes: SQLite's own text conversion would hide bytes that are not UTF-8.
-        cells << QStringLiteral("CAST(%1 AS BLOB)").arg(quoteIdentifier(shape.columnName(i)));
-    }
     table.order = orderFor(table.name, isView);
-    table.selectCells = QStringLiteral("SELECT %1 FROM %2%3")
-                            .arg(cells.join(QLatin1String(", ")), quoteIdentifier(table.name), table.order);
+    table.selectCells = table.select(table.columns.size());
     SqliteStatement check = prepare(table.selectCells);
     return check.isValid() ? Table::Readable : Table::Unreadable;
+}
+
+QString SqliteDatabase::Table::select(qsizetype count) const
+{
+    QStringList cells;
+    // The stored bytes: SQLite's own text conversion would hide bytes that are not UTF-8.
+    for (qsizetype i = 0; i < count && i < columns.size(); ++i)
+        cells << QStringLiteral("CAST(%1 AS BLOB)").arg(quoteIdentifier(columns.at(i)));
+    return QStringLiteral("SELECT %1 FROM %2%3").arg(cells.join(QLatin1String(", ")), quoteIdentifier(name), order);
 }
 
 QString SqliteDatabase::orderFor(const QString &name, bool isView)

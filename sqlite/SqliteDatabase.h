@@ -38,6 +38,9 @@ public:
         QString selectCells;
         // " ORDER BY ..." that gives selectCells its order; "" for a view's own order.
         QString order;
+
+        // The statement of selectCells for the first COUNT columns alone.
+        QString select(qsizetype count) const;
     };
 
     // The longest string or BLOB a read-only connection makes or reads (SQLITE_LIMIT_LENGTH):
@@ -49,6 +52,8 @@ public:
 
     // True when BYTES start as an SQLite database file does ("SQLite format 3" and NUL).
     static bool hasFileHeader(QByteArrayView bytes);
+    // The bytes of the database file at PATH with its log and journal; a missing one counts 0.
+    static qint64 storedBytes(const QByteArray &path);
     // NAME as an SQL identifier in double quotes, inner quotes doubled: any name stays a name.
     static QString quoteIdentifier(const QString &name);
 
