@@ -48,6 +48,15 @@ QString bigList()
     return path;
 }
 
+// The big list imported: the word database the game plays.
+QString bigDatabase()
+{
+    static const QString path = folder().filePath(QStringLiteral("big.mdb"));
+    if (!QFile::exists(path))
+        WordImport::build(bigList(), path);
+    return path;
+}
+
 long statusKb(const char *key)
 {
     std::ifstream status("/proc/self/status");
@@ -139,9 +148,7 @@ BENCHMARK(BM_ImportBesideTheEventLoop)->Unit(benchmark::kMillisecond)->Iteration
 
 void BM_OpenImportedFirstWord(benchmark::State &state)
 {
-    const QString out = folder().filePath(QStringLiteral("big.mdb"));
-    if (!QFile::exists(out))
-        WordImport::build(bigList(), out);
+    const QString out = bigDatabase();
     for (auto _ : state) {
         Table t;
         t.setSource(out, QStringLiteral("kelmos"));
@@ -157,16 +164,14 @@ QString cancelList(int kind)
 {
     if (kind == 1)
         return bigList();
-    const QString path = folder().filePath(kind == 0 ? QStringLiteral("huge.tsv") : QStringLiteral("rows.mdb"));
+    if (kind == 2)
+        return bigDatabase();
+    const QString path = folder().filePath(QStringLiteral("huge.tsv"));
     if (!QFile::exists(path)) {
-        if (kind == 0) {
-            // Read as zeroes, stored as nothing.
-            QFile f(path);
-            f.open(QIODevice::WriteOnly);
-            f.resize(qint64(8) << 30);
-        } else {
-            WordImport::build(bigList(), path);
-        }
+        // Read as zeroes, stored as nothing.
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.resize(qint64(8) << 30);
     }
     return path;
 }
