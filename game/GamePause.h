@@ -26,6 +26,28 @@ public:
     void hold();
     void release();
     bool holds() const { return FPaused || FHolds > 0; }
+    // Holds a pause, if given one, for as long as it lives: what the box's owner does
+    // meanwhile, even to the pause, does not matter.
+    class Hold
+    {
+    public:
+        explicit Hold(GamePause *pause)
+            : FPause(pause)
+        {
+            if (FPause)
+                FPause->hold();
+        }
+        ~Hold()
+        {
+            if (FPause)
+                FPause->release();
+        }
+        Hold(const Hold &) = delete;
+        Hold &operator=(const Hold &) = delete;
+
+    private:
+        QPointer<GamePause> FPause;
+    };
     QLabel *cover() const { return FCover; }
 
     static const char *const CoverTitle;

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QMenu>
-#include <QScopeGuard>
 
 GameResults::GameResults(TKLauta *board, QMenu *fileMenu, const QList<QAction *> &levels, QWidget *window,
                    const QString &folder)
@@ -113,12 +112,7 @@ void GameResults::setPause(GamePause *pause)
 void GameResults::showBox(bool caution, const QString &text)
 {
     // The game waits while the player reads.
-    if (FPause)
-        FPause->hold();
-    const auto goOn = qScopeGuard([this] {
-        if (FPause)
-            FPause->release();
-    });
+    const GamePause::Hold hold(FPause);
     if (caution)
         ShowCaution(text);
     else

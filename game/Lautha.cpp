@@ -18,7 +18,6 @@
 
 #include <QActionGroup>
 #include <QMenuBar>
-#include <QScopeGuard>
 #include <QSettings>
 #include <QTimer>
 
@@ -446,8 +445,7 @@ void TFormTesti::blockMissed(const QString &word, const QString &answer)
 void TFormTesti::Missedanswers1Click()
 {
     // The list is read at leisure: the game waits behind it.
-    FPause->hold();
-    const auto goOn = qScopeGuard([this] { FPause->release(); });
+    const GamePause::Hold hold(FPause);
     if (FMissedAnswers.isEmpty()) {
         ShowNotice(QString::fromUtf8(NoMissedAnswersText));
         return;

@@ -153,17 +153,11 @@ bool WordLists::openCopy(const QString &path)
         QFile::remove(copy);
         return false;
     }
-    emit switched();
-    FBoard->setSkipsEmpty(true);
-    FFile = path;
-    // Named by a hash of the list made later, away from the window's thread.
-    FContentHash.clear();
-    FFolder.opened(path, copy);
-    showChoice();
-    const QStringList notes = useLanguages(WordImport::languagesOf(copy));
-    settle(true);
-    if (!notes.isEmpty())
-        tell(false, notes.join(QLatin1Char('\n')));
+    // Without a content hash: the recorder hashes the list later, away from the window's thread.
+    WordImport::GameList list;
+    list.database = copy;
+    list.report.languages = WordImport::languagesOf(copy);
+    opened({path, Remembered}, list, false);
     return true;
 }
 
@@ -321,15 +315,11 @@ bool WordLists::settle(bool switched)
 void WordLists::tell(bool caution, const QString &text, const QString &details)
 {
     // The game waits while the player reads.
-    const QPointer<GamePause> pause = FPause;
-    if (pause)
-        pause->hold();
+    const GamePause::Hold hold(FPause);
     if (caution)
         ShowCaution(text);
     else
         ShowNotice(text, details);
-    if (pause)
-        pause->release();
 }
 
 // The progress box shows itself once the list takes a while; Cancel stops the reading.
