@@ -33,10 +33,8 @@ GameSpeech::GameSpeech(QMenu *options, const QList<QWidget *> &blocks, QWidget *
     FReason = options->addAction(QString());
     FReason->setObjectName(QStringLiteral("SpeechReason1"));
     FReason->setEnabled(false);
-    FReason->setVisible(false);
-    grey(FSpeak, QString(), QString::fromUtf8(SpeakTip));
-    grey(FDictation, QString(), QString::fromUtf8(DictationTip));
-    grey(FHearAgain, QString(), QString::fromUtf8(HearAgainTip));
+    // No speaker yet, so no voice is missing: the items with their tips, the reason hidden.
+    voicesChanged();
     // A disabled item's tip says why it is disabled.
     options->setToolTipsVisible(true);
     window->addActions({FSpeak, FDictation, FHearAgain});
@@ -56,11 +54,7 @@ void GameSpeech::restore()
     const bool dictation = settings.value(QLatin1String(DictationKey), false).toBool();
     FSpeak->setChecked(speak);
     FSpeech.setSpeaking(speak);
-    FDictation->setChecked(dictation);
-    FSpeech.setDictation(dictation);
-    FLead.setWatching(dictation);
-    if (dictationChanged)
-        dictationChanged(dictation);
+    setDictation(dictation);
     // A speaker that knows its voices at once, as one that would not load, says so only now.
     voicesChanged();
 }
@@ -75,12 +69,21 @@ void GameSpeech::speakToggled(bool on)
 void GameSpeech::dictationToggled(bool on)
 {
     QSettings().setValue(QLatin1String(DictationKey), on);
-    // The window hides the words and starts a game of the new kind before the first lead is said.
-    if (dictationChanged)
-        dictationChanged(on);
+    setDictation(on);
+    voicesChanged();
+}
+
+void GameSpeech::setDictation(bool on)
+{
+    FDictation->setChecked(on);
+    // The window hides the words and starts a game of the new kind before the first lead
+    // is said; turned off, nothing is said of the new game's blocks.
+    if (on && dictationChanged)
+        dictationChanged(true);
     FSpeech.setDictation(on);
     FLead.setWatching(on);
-    voicesChanged();
+    if (!on && dictationChanged)
+        dictationChanged(false);
 }
 
 void GameSpeech::hearAgain()
@@ -129,13 +132,8 @@ void GameSpeech::voicesChanged()
     // Unticked for this run only: the choice stays remembered for a run that has a voice.
     FSpeak->setChecked(false);
     FSpeech.setSpeaking(false);
-    if (FDictation->isChecked()) {
-        FDictation->setChecked(false);
-        FSpeech.setDictation(false);
-        FLead.setWatching(false);
-        if (dictationChanged)
-            dictationChanged(false);
-    }
+    if (FDictation->isChecked())
+        setDictation(false);
 }
 
 void GameSpeech::grey(QAction *item, const QString &why, const QString &tip)

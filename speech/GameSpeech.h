@@ -48,6 +48,8 @@ public:
 private:
     void speakToggled(bool on);
     void dictationToggled(bool on);
+    // Ticks or unticks Dictation and tells the speech, the lead and the window.
+    void setDictation(bool on);
     void hearAgain();
     void leadChanged(int block);
     void voicesChanged();

@@ -20,7 +20,6 @@ public:
     // -1 when none is.
     int current() const;
     void setWatching(bool on);
-    bool watching() const { return FWatching; }
     // Forgets the lead, so that the next one is reported even if it is the same block.
     void reset();
 

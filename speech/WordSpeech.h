@@ -19,7 +19,6 @@ public:
 
     // Options > Speak words: a hit says the typed word, a miss in the drill the pair.
     void setSpeaking(bool on);
-    bool speaking() const { return FSpeaking; }
     // Options > Dictation: each new lead block's word is said.
     void setDictation(bool on);
     bool dictation() const { return FDictation; }
