@@ -20,6 +20,8 @@
 #include <QStandardPaths>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
 
 const char *const StillOld = "Pelissä ovat yhä entiset sanat.";
@@ -178,10 +180,7 @@ void WordLists::open(const QString &file, How how)
 // Reads the list on the import's thread and returns; importFinished() goes on from there.
 void WordLists::startReading(const Request &request)
 {
-    if (FJob) {
-        retire(FJob);
-        FJob = nullptr;
-    }
+    retireReading();
     FRequest = request;
     FCancelAsked = false;
     auto *job = new ImportJob(request.path, FFolder.path(), [this] {
@@ -197,9 +196,14 @@ void WordLists::startReading(const Request &request)
         job->start();
 }
 
-// A reading no longer wanted: it stops at its next step and goes once it has.
-void WordLists::retire(ImportJob *job)
+// The reading in progress is no longer wanted: it stops at its next step and goes once it
+// has, and its progress box closes.
+void WordLists::retireReading()
 {
+    ImportJob *job = std::exchange(FJob, nullptr);
+    closeProgress();
+    if (!job)
+        return;
     disconnect(job, nullptr, this, nullptr);
     if (!job->isRunning()) {
         delete job;
@@ -400,11 +404,7 @@ QStringList WordLists::useLanguages(unsigned languages)
 void WordLists::useBuiltIn()
 {
     // The game's own words chosen while a list is read: that list is not wanted any more.
-    if (FJob) {
-        retire(FJob);
-        FJob = nullptr;
-        closeProgress();
-    }
+    retireReading();
     if (FFile.isEmpty()) {
         showChoice();
         // At start the board waited for the list: it plays its own words now.

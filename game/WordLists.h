@@ -105,7 +105,7 @@ private:
 
     void startReading(const Request &request);
     void importFinished(ImportJob *job);
-    void retire(ImportJob *job);
+    void retireReading();
     void stopReading();
     void showProgress();
     void closeProgress();

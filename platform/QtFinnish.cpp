@@ -36,6 +36,16 @@ public:
 };
 
 // Qt makes the widgets of a dialog that could be the desktop's own only as it shows.
+// Gives DIALOG its Finnish details once Qt's own widgets exist; false before.
+bool addDetails(QFileDialog *dialog)
+{
+    if (!dialog->findChild<QFileSystemModel *>())
+        return false;
+    if (!dialog->proxyModel())
+        dialog->setProxyModel(new FinnishDetails(dialog));
+    return true;
+}
+
 class DetailsOnShow : public QObject
 {
 public:
@@ -44,11 +54,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show) {
-            auto *dialog = static_cast<QFileDialog *>(watched);
-            if (dialog->findChild<QFileSystemModel *>() && !dialog->proxyModel())
-                dialog->setProxyModel(new FinnishDetails(dialog));
-        }
+        if (event->type() == QEvent::Show)
+            addDetails(static_cast<QFileDialog *>(watched));
         return QObject::eventFilter(watched, event);
     }
 };
@@ -76,12 +83,8 @@ bool installQtFinnish()
 
 void showFinnishDetails(QFileDialog *dialog)
 {
-    if (dialog->findChild<QFileSystemModel *>()) {
-        if (!dialog->proxyModel())
-            dialog->setProxyModel(new FinnishDetails(dialog));
-        return;
-    }
-    dialog->installEventFilter(new DetailsOnShow(dialog));
+    if (!addDetails(dialog))
+        dialog->installEventFilter(new DetailsOnShow(dialog));
 }
 
 QString finnishOpenFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
