@@ -227,11 +227,22 @@ void ResultsStore::openToRead()
         cannotWriteFolder(errno);
     if (!QFileInfo::exists(FPath) || !FDb.open(FPath, SqliteDatabase::ReadOnly))
         return;
-    SqliteStatement version = FDb.prepare(QStringLiteral("PRAGMA user_version"));
-    const bool ours = version.step() == SqliteStatement::Row && version.int64(0) == SchemaVersion;
-    version = SqliteStatement();
-    if (!ours)
+    if (userVersion() != SchemaVersion)
         FDb.close();
+}
+
+qint64 ResultsStore::userVersion()
+{
+    SqliteStatement version = FDb.prepare(QStringLiteral("PRAGMA user_version"));
+    return version.step() == SqliteStatement::Row ? version.int64(0) : -1;
+}
+
+ResultsStore::Check ResultsStore::failure(int resultCode)
+{
+    if (SqliteReason::isDamaged(resultCode))
+        return Broken;
+    cannotSave(resultCode);
+    return Failed;
 }
 
 ResultsStore::Check ResultsStore::check()
@@ -241,13 +252,8 @@ ResultsStore::Check ResultsStore::check()
     SqliteStatement version = FDb.prepare(QStringLiteral(
         "SELECT user_version, (SELECT count(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\') "
         "FROM pragma_user_version"));
-    if (version.step() != SqliteStatement::Row) {
-        const int code = version.isValid() ? version.resultCode() : FDb.resultCode();
-        if (SqliteReason::isDamaged(code))
-            return Broken;
-        cannotSave(code);
-        return Failed;
-    }
+    if (version.step() != SqliteStatement::Row)
+        return failure(version.isValid() ? version.resultCode() : FDb.resultCode());
     const int found = int(version.int64(0));
     const qint64 tables = version.int64(1);
     version = SqliteStatement();
@@ -259,10 +265,8 @@ ResultsStore::Check ResultsStore::check()
     if (found > 0) {
         SqliteStatement quick = FDb.prepare(QStringLiteral("PRAGMA quick_check(1)"));
         const SqliteStatement::Step step = quick.step();
-        if (step == SqliteStatement::Error && !SqliteReason::isDamaged(quick.resultCode())) {
-            cannotSave(quick.resultCode());
-            return Failed;
-        }
+        if (step == SqliteStatement::Error)
+            return failure(quick.resultCode());
         if (step != SqliteStatement::Row || quick.text(0) != QLatin1String("ok"))
             return Broken;
     }
@@ -281,13 +285,8 @@ ResultsStore::Check ResultsStore::check()
         journal.reset();
         QThread::msleep(5);
     }
-    if (switched == SqliteStatement::Error) {
-        const int code = journal.resultCode();
-        if (SqliteReason::isDamaged(code))
-            return Broken;
-        cannotSave(code);
-        return Failed;
-    }
+    if (switched == SqliteStatement::Error)
+        return failure(journal.resultCode());
     journal = SqliteStatement();
     // The Results window reads every game of a list and every word's attempts: keep them in memory.
     // The log is emptied when the file closes: what stays beside it is never stale pages.
@@ -302,18 +301,13 @@ ResultsStore::Check ResultsStore::upgrade(int from)
         const int code = FDb.resultCode();
         FDb.exec(QStringLiteral("ROLLBACK"));
         FDb.fail(code);
-        if (SqliteReason::isDamaged(code))
-            return Broken;
-        cannotSave(code);
-        return Failed;
+        return failure(code);
     };
     if (!FDb.exec(QStringLiteral("BEGIN IMMEDIATE")))
         return failed();
     // Another game may have upgraded the file while this one waited for the lock.
-    SqliteStatement version = FDb.prepare(QStringLiteral("PRAGMA user_version"));
-    if (version.step() == SqliteStatement::Row)
-        from = int(version.int64(0));
-    version = SqliteStatement();
+    if (const qint64 now = userVersion(); now >= 0)
+        from = int(now);
     // Never down: a newer version's upgrade stays as it made it.
     if (from > SchemaVersion) {
         FDb.exec(QStringLiteral("ROLLBACK"));
@@ -413,15 +407,12 @@ bool ResultsStore::tryRecord(const GameRecord &game)
         return false;
     }
     // A newer version may have taken the file over since it was opened.
-    SqliteStatement version = FDb.prepare(QStringLiteral("PRAGMA user_version"));
-    if (version.step() == SqliteStatement::Row && version.int64(0) > SchemaVersion) {
-        version = SqliteStatement();
+    if (userVersion() > SchemaVersion) {
         FDb.exec(QStringLiteral("ROLLBACK"));
         close();
         newerVersion();
         return false;
     }
-    version = SqliteStatement();
     SqliteStatement insert = FDb.prepare(QStringLiteral(
         "INSERT INTO games (started_ms, played_ms, level, kieli, answer_kieli, list_name, "
         "list_fingerprint, score, words_hit, chars_hit, misses, chars_per_minute, ended, dictation) "

@@ -92,6 +92,11 @@ private:
     void openToRead();
     bool moveAside(Check why);
     bool tryRecord(const GameRecord &game);
+    // PRAGMA user_version; -1 when it cannot be read.
+    qint64 userVersion();
+    // A statement that failed with RESULTCODE: a damaged file goes aside; anything else
+    // keeps new games out, and problem() says why.
+    Check failure(int resultCode);
     void cannotSave(int resultCode);
     void cannotWriteFolder(int errorNumber);
     void newerVersion();
