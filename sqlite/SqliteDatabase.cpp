@@ -83,8 +83,14 @@ bool SqliteDatabase::openLocal(const QByteArray &file, Mode mode)
     case ReadOnly:
         // A journal or log beside the file holds what the file alone does not say; to read
         // it SQLite would write beside it (the -shm index, a rollback), so a copy is read.
-        if (sizeOf(path + "-wal") > 0 || sizeOf(path + "-journal") > 0)
-            return openPrivateCopy(path, flags);
+        if (sizeOf(path + "-wal") > 0 || sizeOf(path + "-journal") > 0) {
+            const QByteArray copy = makePrivateCopy(path);
+            if (copy.isEmpty())
+                return false;
+            // The copy may be written (a log replayed, a journal rolled back), its statements may not.
+            status = sqlite3_open_v2(copy.constData(), &FDb, flags | SQLITE_OPEN_READWRITE, nullptr);
+            break;
+        }
         // Alone, the file is read as it lies: immutable takes no lock and makes no file.
         status = sqlite3_open_v2(QByteArray("file:" + uriPath(path) + "?immutable=1").constData(), &FDb,
                                  flags | SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
@@ -100,37 +106,33 @@ bool SqliteDatabase::openLocal(const QByteArray &file, Mode mode)
         if (FDb)
             sqlite3_close_v2(FDb);
         FDb = nullptr;
+        FCopy.reset();
         return fail(status);
     }
     setUp(mode);
+    if (FCopy)
+        sqlite3_exec(FDb, "PRAGMA query_only=ON", nullptr, nullptr, nullptr);
     return true;
 }
 
-// The file with its -wal or -journal, copied into a folder of the connection's own; the
-// copy may be written (a log replayed, a journal rolled back), its statements may not.
-bool SqliteDatabase::openPrivateCopy(const QByteArray &path, int flags)
+// The file with its -wal or -journal, copied into a folder of the connection's own, which
+// goes when the connection closes; the copy's path, or "" when it could not be made.
+QByteArray SqliteDatabase::makePrivateCopy(const QByteArray &path)
 {
     auto dir = std::make_unique<QTemporaryDir>();
-    if (!dir->isValid())
-        return fail(SQLITE_CANTOPEN);
+    if (!dir->isValid()) {
+        fail(SQLITE_CANTOPEN);
+        return QByteArray();
+    }
     const QByteArray copy = QFile::encodeName(dir->filePath(QStringLiteral("lista.db")));
     if (!copyFile(path, copy))
-        return false;
+        return QByteArray();
     for (const char *suffix : {"-wal", "-journal"}) {
         if (sizeOf(path + suffix) > 0 && !copyFile(path + suffix, copy + suffix))
-            return false;
-    }
-    const int status = sqlite3_open_v2(copy.constData(), &FDb, flags | SQLITE_OPEN_READWRITE, nullptr);
-    if (status != SQLITE_OK) {
-        if (FDb)
-            sqlite3_close_v2(FDb);
-        FDb = nullptr;
-        return fail(status);
+            return QByteArray();
     }
     FCopy = std::move(dir);
-    setUp(ReadOnly);
-    sqlite3_exec(FDb, "PRAGMA query_only=ON", nullptr, nullptr, nullptr);
-    return true;
+    return copy;
 }
 
 bool SqliteDatabase::copyFile(const QByteArray &from, const QByteArray &to)

@@ -102,7 +102,7 @@ public:
 
 private:
     QString orderFor(const QString &name, bool isView);
-    bool openPrivateCopy(const QByteArray &path, int flags);
+    QByteArray makePrivateCopy(const QByteArray &path);
     bool copyFile(const QByteArray &from, const QByteArray &to);
     void setUp(Mode mode);
     static int onProgress(void *self);
